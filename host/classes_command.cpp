@@ -1,0 +1,54 @@
+// qv classes [LIBRARY]
+#include <cstdio>
+
+#include "commands.h"
+#include "qv/component.h"
+
+namespace qvhost {
+
+namespace {
+
+void PrintLibrary(const qv::LoadedLibrary& lib) {
+  const qv::LibraryInfo& info = *lib.info;
+  std::printf("%s  \"%s\"  %s  %s\n", info.name, info.description, info.libid.ToString().c_str(),
+              lib.path.empty() ? "(built in)" : lib.path.c_str());
+  for (size_t i = 0; i < info.class_count; ++i) {
+    const qv::ClassInfo& cls = info.classes[i];
+    const qv::InterfaceInfo& iface = cls.describe();
+    std::printf("  %s.%s  class %s\n", info.name, cls.name, cls.clsid.ToString().c_str());
+    std::printf("    interface %s  %s\n", iface.name().c_str(), iface.iid().ToString().c_str());
+    int slot = 1;
+    for (const qv::MemberInfo& m : iface.members())
+      std::printf("      %2d  %s\n", slot++, m.Signature().c_str());
+  }
+}
+
+}  // namespace
+
+int Classes(const Args& args) {
+  try {
+    if (args.size() > 1) {
+      std::fprintf(stderr, "usage: qv classes [LIBRARY]\n");
+      return 2;
+    }
+    if (args.size() == 1) {
+      PrintLibrary(qv::LoadLibrary(args[0]));
+      return 0;
+    }
+    auto libs = qv::FindLibraries();
+    if (libs.empty()) {
+      std::fprintf(stderr, "qv: no component libraries on the search path\n");
+      return 1;
+    }
+    for (size_t i = 0; i < libs.size(); ++i) {
+      if (i) std::printf("\n");
+      PrintLibrary(libs[i]);
+    }
+    return 0;
+  } catch (const qv::Error& e) {
+    PrintError("", e.number(), e.source(), e.description());
+    return 1;
+  }
+}
+
+}  // namespace qvhost

@@ -1,0 +1,21 @@
+// The commands of the `qv` host. Each takes the arguments after its name and
+// returns the process exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qvhost {
+
+using Args = std::vector<std::string>;
+
+int Classes(const Args& args);
+int Call(const Args& args);
+int Run(const Args& args);
+
+// Prints "error NUMBER (SOURCE): DESCRIPTION" (after `where`, when given)
+// to standard error.
+void PrintError(const std::string& where, int number, const std::string& source,
+                const std::string& description);
+
+}  // namespace qvhost

@@ -1,0 +1,44 @@
+// qv: the command-line host. It creates component objects by programmatic
+// name and calls them late bound, the way a host application does.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const qvhost::Args&);
+  const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"classes", qvhost::Classes,
+     "qv classes [LIBRARY]              list classes, identifiers and members"},
+    {"call", qvhost::Call,
+     "qv call PROGID MEMBER [ARG...]    call one member late bound, print the result"},
+    {"run", qvhost::Run,
+     "qv run SCRIPT.lua [ARG...]        run a Lua script with CreateObject"},
+};
+
+void Usage(FILE* out) {
+  std::fprintf(out, "usage:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) {
+    Usage(argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(qvhost::Args(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "qv: unknown command '%s'\n", argv[1]);
+  Usage(stderr);
+  return 2;
+}

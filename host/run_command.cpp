@@ -1,0 +1,70 @@
+// qv run SCRIPT.lua [ARG...]
+#include <lua.hpp>
+
+#include <cstdio>
+
+#include "commands.h"
+#include "lua_bridge.h"
+
+namespace qvhost {
+
+namespace {
+
+// Prints an uncaught error: a component error like `qv call` does, after
+// the script position where it was raised; anything else as Lua gives it.
+void ReportUncaught(lua_State* L) {
+  if (IsQuorvelError(L, -1)) {
+    lua_getfield(L, -1, "where");
+    lua_getfield(L, -2, "number");
+    lua_getfield(L, -3, "source");
+    lua_getfield(L, -4, "description");
+    const char* where = lua_tostring(L, -4);
+    PrintError(where ? where : "", static_cast<int>(lua_tointeger(L, -3)),
+               lua_tostring(L, -2) ? lua_tostring(L, -2) : "",
+               lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+    lua_pop(L, 4);
+    return;
+  }
+  const char* msg = luaL_tolstring(L, -1, nullptr);
+  std::fprintf(stderr, "%s\n", msg ? msg : "(error object is not a string)");
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+int Run(const Args& args) {
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: qv run SCRIPT.lua [ARG...]\n");
+    return 2;
+  }
+  lua_State* L = luaL_newstate();
+  if (!L) {
+    std::fprintf(stderr, "qv: cannot create a Lua state\n");
+    return 1;
+  }
+  luaL_openlibs(L);
+  OpenQuorvel(L);
+
+  // arg[0] is the script, arg[1..] its arguments, as the lua interpreter does.
+  lua_createtable(L, static_cast<int>(args.size()), 1);
+  for (size_t i = 0; i < args.size(); ++i) {
+    lua_pushstring(L, args[i].c_str());
+    lua_seti(L, -2, static_cast<lua_Integer>(i));
+  }
+  lua_setglobal(L, "arg");
+
+  int status = luaL_loadfile(L, args[0].c_str());
+  if (status == LUA_OK) {
+    for (size_t i = 1; i < args.size(); ++i) lua_pushstring(L, args[i].c_str());
+    status = lua_pcall(L, static_cast<int>(args.size() - 1), 0, 0);
+  }
+  int exit_code = 0;
+  if (status != LUA_OK) {
+    ReportUncaught(L);
+    exit_code = 1;
+  }
+  lua_close(L);
+  return exit_code;
+}
+
+}  // namespace qvhost

@@ -1,0 +1,7 @@
+#include "qv/object.h"
+
+namespace qv {
+
+Object::~Object() = default;
+
+}  // namespace qv

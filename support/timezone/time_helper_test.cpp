@@ -104,8 +104,9 @@ TEST(TimeHelperTest, FormatsTheCurrentGmtDate) {
 }
 
 TEST(TimeHelperTest, FollowsTheUserLanguage) {
-  if (!newlocale(LC_TIME_MASK, "de_DE.UTF-8", static_cast<locale_t>(0)))
-    GTEST_SKIP() << "de_DE.UTF-8 locale not generated";
+  locale_t probe = newlocale(LC_TIME_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (!probe) GTEST_SKIP() << "de_DE.UTF-8 locale not generated";
+  freelocale(probe);
   setenv("LC_TIME", "de_DE.UTF-8", 1);
   FixedZone zone;
   zone.now = At(2024, 3, 15, 15, 4, 5);

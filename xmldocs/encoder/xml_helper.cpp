@@ -1,5 +1,8 @@
 #include "encoder/xml_helper.h"
 
+#include <array>
+#include <cstring>
+
 #include "qv/dispatch.h"
 
 namespace qvxmlmed {
@@ -33,36 +36,78 @@ constexpr char kFlat[64] = {
 
 }  // namespace
 
-void AppendEncodedXMLGlyphs(std::string_view text, std::string* out) {
-  out->reserve(out->size() + text.size() + text.size() / 8);
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const char* entity = nullptr;
-    switch (c) {
-      case '&': entity = "&amp;"; break;
-      case '\'': entity = "&apos;"; break;
-      case '>': entity = "&gt;"; break;
-      case '<': entity = "&lt;"; break;
-      case '"': entity = "&quot;"; break;
-      case 0xC3:  // UTF-8 lead byte of U+00C0 to U+00FF
-        if (i + 1 < text.size()) {
-          const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-          if (next >= 0x80 && next <= 0xBF && kFlat[next - 0x80]) {
-            out->append(text.data() + run, i - run);
-            out->push_back(kFlat[next - 0x80]);
-            run = i + 2;
-            ++i;
-          }
-        }
-        continue;
-      default: continue;
-    }
-    out->append(text.data() + run, i - run);
-    out->append(entity);
-    run = i + 1;
+namespace {
+
+// Bytes that start a replacement: the five reserved characters and 0xC3,
+// the UTF-8 lead byte of U+00C0 to U+00FF.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'&', '\'', '>', '<', '"'}) t[c] = true;
+  t[0xC3] = true;
+  return t;
+}();
+
+struct Entity {
+  const char* text;
+  size_t size;
+};
+
+constexpr Entity EntityFor(unsigned char c) {
+  switch (c) {
+    case '&': return {"&amp;", 5};
+    case '\'': return {"&apos;", 6};
+    case '>': return {"&gt;", 4};
+    case '<': return {"&lt;", 4};
+    default: return {"&quot;", 6};
   }
-  out->append(text.data() + run, text.size() - run);
+}
+
+// The flat letter for the two bytes at p (p[0] == 0xC3), or 0 to keep them.
+inline char FlatLetter(const unsigned char* p, const unsigned char* end) {
+  if (p + 1 >= end || p[1] < 0x80 || p[1] > 0xBF) return 0;
+  return kFlat[p[1] - 0x80];
+}
+
+}  // namespace
+
+void AppendEncodedXMLGlyphs(std::string_view text, std::string* out) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+
+  // First pass: the exact size of the result, so the second pass writes
+  // into memory it owns without checking capacity at every run.
+  size_t size = text.size();
+  for (const unsigned char* p = begin; p < end; ++p) {
+    if (!kSpecial[*p]) continue;
+    if (*p == 0xC3) {
+      if (FlatLetter(p, end)) --size, ++p;
+    } else {
+      size += EntityFor(*p).size - 1;
+    }
+  }
+  const size_t start = out->size();
+  out->resize(start + size);
+  char* w = out->data() + start;
+
+  const unsigned char* run = begin;  // start of the bytes not yet copied
+  for (const unsigned char* p = begin; p < end; ++p) {
+    if (!kSpecial[*p]) continue;
+    char flat = 0;
+    if (*p == 0xC3 && !(flat = FlatLetter(p, end))) continue;
+    std::memcpy(w, run, static_cast<size_t>(p - run));
+    w += p - run;
+    if (flat) {
+      *w++ = flat;
+      run = p + 2;
+      ++p;
+    } else {
+      const Entity e = EntityFor(*p);
+      std::memcpy(w, e.text, e.size);
+      w += e.size;
+      run = p + 1;
+    }
+  }
+  std::memcpy(w, run, static_cast<size_t>(end - run));
 }
 
 std::string XmlHelper::EncodeXMLGlyphs(const std::string& vstrXML) {

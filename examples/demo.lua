@@ -39,3 +39,7 @@ print("EncodeXMLAttribute('ID', '5')        -> " .. xml:EncodeXMLAttribute("ID",
 section("errors are values")
 local ok, err = pcall(CreateObject, "no.Such")
 print("CreateObject('no.Such') -> " .. tostring(err))
+
+section("qvsocket.qvHTTP")
+local http = CreateObject("qvsocket.qvHTTP")
+print("GetFile before SetConnection -> " .. http:GetFile("/tmp/qv-demo.txt", "/index.html"))

@@ -11,6 +11,7 @@
 #include "net/curl_handle.h"
 #include "net/handle_table.h"
 #include "net/trace.h"
+#include "net/url.h"
 
 namespace net {
 
@@ -38,24 +39,6 @@ struct HttpSettings {
 HandleTable<HttpSettings>& Handles() {
   static HandleTable<HttpSettings> table;
   return table;
-}
-
-// A host name or address as it may stand in a URL: letters, digits and
-// ".-_:%" only, so that no input can add a path, a user or another host.
-bool ValidHost(std::string_view host) {
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  if (host.empty()) return false;
-  for (char c : host) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == '_' || c == ':' || c == '%';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-std::string HostForUrl(const std::string& host) {
-  if (host.find(':') != std::string::npos && host.front() != '[') return "[" + host + "]";
-  return host;
 }
 
 std::string BaseUrl(const HttpSettings& s) {
@@ -177,19 +160,6 @@ std::string EncodeResource(const std::string& resource) {
   if (resource.empty() || resource.front() != '/') out.push_back('/');
   for (unsigned char c : resource) {
     if (IsUrlSafe(c))
-      out.push_back(static_cast<char>(c));
-    else
-      AppendEscaped(&out, c);
-  }
-  return out;
-}
-
-std::string PercentEncode(const std::string& value) {
-  std::string out;
-  for (unsigned char c : value) {
-    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved)
       out.push_back(static_cast<char>(c));
     else
       AppendEscaped(&out, c);

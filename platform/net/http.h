@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "net/url.h"
+
 namespace net {
 
 inline constexpr int32_t kHttpOptionSecure = 0x1000;  // connect with TLS
@@ -80,10 +82,6 @@ void HttpDisableTrace();
 // non-ASCII, "#", quotes and the like) percent-encoded. Reserved characters
 // such as "?", "&", "=" and "%" pass unchanged: they belong to the caller.
 std::string EncodeResource(const std::string& resource);
-
-// Percent-encodes every byte except unreserved characters (RFC 3986), for a
-// value put into a query or a path segment.
-std::string PercentEncode(const std::string& value);
 
 namespace testing {
 // Makes HttpInitialize (and FtpInitialize) report failure, to exercise the

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
 #include "net/atomic_file.h"
+#include "net/ftp_listing.h"
 #include "net/trace.h"
 
 namespace net {
@@ -92,6 +94,44 @@ TEST(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
   EXPECT_FALSE(AtomicFile(dir + "/missing/x").ok());
   EXPECT_FALSE(AtomicFile(dir).ok());
   EXPECT_FALSE(AtomicFile("").ok());
+}
+
+TEST(FtpListingTest, ParsesMlsd) {
+  const auto entries = ParseMlsd(
+      "type=cdir;modify=20240101120000; .\r\n"
+      "type=pdir;modify=20240101120000; ..\r\n"
+      "type=file;size=12;modify=20240101120000; a.wsr\r\n"
+      "Type=DIR;modify=20240101120000; d.wsr\r\n"
+      "size=3;type=file; name with  spaces.WSR\r\n"
+      "type=OS.unix=slink:/x;size=1; link\r\n"
+      "type=file;size=5; ../x.WSR\n");
+  const std::vector<FtpFileStatus> want = {{"a.wsr", false, 12},
+                                           {"d.wsr", true, -1},
+                                           {"name with  spaces.WSR", false, 3},
+                                           {"link", false, 1},
+                                           {"../x.WSR", false, 5}};
+  EXPECT_EQ(entries, want);
+}
+
+TEST(FtpListingTest, ParsesUnixAndDosList) {
+  struct Case {
+    std::string line;
+    std::optional<FtpFileStatus> want;
+  };
+  const Case cases[] = {
+      {"-rw-r--r--    1 0        0              10 Dec 13 14:20 a.wsr", FtpFileStatus{"a.wsr", false, 10}},
+      {"drwxr-xr-x    2 ftp      ftp          4096 Jan  1  2024 d.wsr", FtpFileStatus{"d.wsr", true, 4096}},
+      {"-rw-r--r-- 1 owner 7 Mar 3 09:05 no group.WSR", FtpFileStatus{"no group.WSR", false, 7}},
+      {"lrwxrwxrwx 1 u g 5 Feb 2 10:00 link.wsr -> target.wsr", FtpFileStatus{"link.wsr", false, 5}},
+      {"-rw-r--r-- 1 u g 5 Feb 2 10:00 Jan 1 12:00 odd", FtpFileStatus{"Jan 1 12:00 odd", false, 5}},
+      {"01-31-24  09:15PM       <DIR>          Survey Dir", FtpFileStatus{"Survey Dir", true, -1}},
+      {"01-31-2024  09:15AM              1234 B.WSR", FtpFileStatus{"B.WSR", false, 1234}},
+      {"total 12", std::nullopt},
+      {"", std::nullopt},
+      {"garbage line without a date at all", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseListLine(c.line), c.want) << c.line;
+  EXPECT_EQ(ParseList("total 2\r\n-rw-r--r-- 1 u g 1 Jan 1 2024 .wsr\r\n").size(), 1u);
 }
 
 }  // namespace

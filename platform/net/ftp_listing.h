@@ -1,0 +1,33 @@
+// Directory listings of FTP servers: machine-readable MLSD lines (RFC 3659)
+// and the human-readable LIST output of Unix and DOS style servers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+// One directory entry: the name exactly as the server gave it, and whether
+// it is a directory. size is -1 when the listing did not say.
+struct FtpFileStatus {
+  std::string name;
+  bool directory = false;
+  int64_t size = -1;
+  bool operator==(const FtpFileStatus&) const = default;
+};
+
+// MLSD: "fact=value;fact=value; name" per line. The entries for the listed
+// directory itself and its parent (type=cdir, type=pdir) are left out.
+std::vector<FtpFileStatus> ParseMlsd(std::string_view text);
+
+// LIST: Unix lines ("drwxr-xr-x 2 user group 4096 Jan 1 12:00 name", also
+// without the group column; a symbolic link's " -> target" is cut off) and
+// DOS lines ("01-31-24  09:15PM  <DIR>  name" or with a size). Lines that
+// are neither ("total 12", notes) are skipped. Names keep inner blanks.
+std::vector<FtpFileStatus> ParseList(std::string_view text);
+std::optional<FtpFileStatus> ParseListLine(std::string_view line);
+
+}  // namespace net

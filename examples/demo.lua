@@ -36,6 +36,42 @@ print("EncodeXMLGlyphs('Tom & \"Zoë\" <co>') -> " .. xml:EncodeXMLGlyphs('Tom &
 print("EncodeXMLElement('NAME', 'Zoë')      -> " .. xml:EncodeXMLElement("NAME", "Zoë"))
 print("EncodeXMLAttribute('ID', '5')        -> " .. xml:EncodeXMLAttribute("ID", "5"))
 
+section("qvxmlmed.qvxmlcmicontact")
+local contact = CreateObject("qvxmlmed.qvxmlcmicontact")
+print("Load('')              -> " .. contact:Load(""))
+contact.FirstName = "Zoë"
+contact.LastName = "Smith & Sons"
+print("Name                  -> " .. contact.Name)
+print("XML                   -> " .. (contact.XML:gsub("\n$", "")))
+
+section("qvxmlmed.qvxmlcmigrouplist")
+local groups = CreateObject("qvxmlmed.qvxmlcmigrouplist")
+groups:Load('<GROUPS><GROUP ID="g1"><NAME>Board</NAME></GROUP><GROUP ID="g2"><NAME>Staff</NAME></GROUP></GROUPS>')
+for i = 1, groups:SelectElements("GROUP") do
+  print(("item %d: SelectElementID -> %s, SelectElementTypedValue('NAME') -> %s")
+    :format(i, groups:SelectElementID(i), groups:SelectElementTypedValue(i, "NAME")))
+end
+
+section("qvxmlmed.qvXMLVorn")
+local vorn = CreateObject("qvxmlmed.qvXMLVorn")
+vorn:LoadXML("<SITE><ACCOUNT><USER>ann</USER><PLAN>basic</PLAN></ACCOUNT></SITE>")
+vorn.XMLRootNode = "ACCOUNT"
+print("GetElement('PLAN')    -> " .. vorn:GetElement("PLAN"))
+local bad = select(2, pcall(function() return vorn:SelectSingleNodeTypedValue("//[") end))
+print("SelectSingleNodeTypedValue('//[') -> " .. tostring(bad))
+
+section("qvxmlmed.qvxmlsurvey")
+local path = os.tmpname()
+local f = assert(io.open(path, "w"))
+f:write("<survey><name>Staff survey</name><question><text>How are you?</text></question></survey>")
+f:close()
+local survey = CreateObject("qvxmlmed.qvxmlsurvey")
+print("Load(file)            -> " .. survey:Load(path))
+print("Name()                -> " .. survey:Name())
+print("SelectElements('question') -> " .. survey:SelectElements("question"))
+print("SelectElementTypedValue(1, 'text') -> " .. survey:SelectElementTypedValue(1, "text"))
+os.remove(path)
+
 section("errors are values")
 local ok, err = pcall(CreateObject, "no.Such")
 print("CreateObject('no.Such') -> " .. tostring(err))

@@ -156,8 +156,9 @@ TEST_F(LoadSafetyTest, NothingReachesTheNetwork) {
 TEST_F(LoadSafetyTest, OnlyRegularFilesAreRead) {
   const std::string fifo = dir_ + "/pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteFile(dir_ + "/ok.xml", "<ok/>");
   for (const std::string& path : {fifo, std::string("/dev/zero"), dir_, dir_ + "/missing.xml",
-                                  std::string()}) {
+                                  std::string(), dir_ + "/ok.xml" + std::string(1, '\0') + "x"}) {
     DocumentCore core;
     EXPECT_EQ(core.LoadFile(path), -1) << path;  // and returns at once
   }

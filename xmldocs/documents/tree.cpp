@@ -77,6 +77,8 @@ std::shared_ptr<Tree> Tree::Empty() {
 }
 
 std::shared_ptr<Tree> Tree::FromFile(const std::string& path) {
+  // A NUL would cut the name short: the caller asked for another file.
+  if (path.find('\0') != std::string::npos) return nullptr;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; anything but a
   // regular file is refused below.
   UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};

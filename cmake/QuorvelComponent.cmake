@@ -41,9 +41,12 @@ function(qv_add_test NAME)
   add_executable(${NAME} ${ARG_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The environment reaches the tests through `env` as the test launcher:
+  # gtest_discover_tests (CMake 3.25) splits a multi-variable ENVIRONMENT
+  # property apart and keeps only the first variable.
+  set_target_properties(${NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QV_COMPONENT_PATH=${CMAKE_BINARY_DIR}/bin;QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "QV_COMPONENT_PATH=${CMAKE_BINARY_DIR}/bin;QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

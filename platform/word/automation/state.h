@@ -1,0 +1,62 @@
+// What the automation objects share: the application's state and each
+// document's, and the helpers every member uses to check that the
+// application still runs and to read optional arguments.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/selection.h"
+#include "qv/error.h"
+#include "qv/variant.h"
+
+namespace word::automation {
+
+// Raises error `number` with the source "Word" and the word processor's
+// description for it, followed by `detail` when given.
+[[noreturn]] void Raise(int32_t number, const std::string& detail = {});
+
+struct DocState {
+  DocState() : selection(&doc) {}
+  DocState(const DocState&) = delete;
+  DocState& operator=(const DocState&) = delete;
+
+  model::Document doc;
+  model::Selection selection;
+  std::string name;       // "Document1", or the saved file's name
+  std::string full_name;  // the saved file's absolute path; "" before
+};
+
+struct AppState {
+  bool quit = false;
+  bool visible = false;
+  bool allow_fast_save = false;
+  bool check_spelling = true;
+  bool check_grammar = true;
+  std::vector<std::shared_ptr<DocState>> documents;
+  std::shared_ptr<DocState> active;
+  int next_number = 1;
+
+  // Raises 462 once the application has quit.
+  void Check() const;
+  // The active document; 4248 when none is open.
+  const std::shared_ptr<DocState>& Active() const;
+};
+
+// Optional arguments: the default when omitted, else the value converted.
+int32_t LongArg(const qv::Variant& v, int32_t fallback);
+bool BoolArg(const qv::Variant& v, bool fallback);
+std::string StringArg(const qv::Variant& v, const std::string& fallback);
+
+// A Long that stands for a Boolean: any nonzero value is True.
+inline bool LongToBool(int32_t v) { return v != 0; }
+inline int32_t BoolToLong(bool b) { return b ? -1 : 0; }
+
+// A position clamped into the story (ranges are snapshots and may point
+// past text removed since).
+model::Pos Clamp(const model::Story& story, model::Pos p);
+
+}  // namespace word::automation

@@ -1,0 +1,638 @@
+#include "docx/docx_writer.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "docx/package.h"
+#include "docx/xml_writer.h"
+#include "qv/text.h"
+
+namespace word::docx {
+
+namespace {
+
+using model::CharFormat;
+using model::Document;
+using model::Paragraph;
+using model::ParaFormat;
+using model::Run;
+using model::Section;
+using model::Story;
+using model::Style;
+
+constexpr const char* kNsW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kNsR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kNsWp = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* kNsA = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kNsPic = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+constexpr const char* kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kPartBase = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+
+long Twips(double points) { return std::lround(points * 20); }
+long Emu(double points) { return std::lround(points * 12700); }
+
+std::string Utf8(std::u32string_view s) { return qv::text::ToUtf8(s); }
+
+const char* UnderlineName(int u) {
+  switch (u) {
+    case model::kUnderlineSingle: return "single";
+    case model::kUnderlineWords: return "words";
+    case model::kUnderlineDouble: return "double";
+    case model::kUnderlineDotted: return "dotted";
+    case model::kUnderlineThick: return "thick";
+    case model::kUnderlineDash: return "dash";
+    case 9: return "dotDash";
+    case 10: return "dotDotDash";
+    case model::kUnderlineWavy: return "wave";
+    default: return "none";
+  }
+}
+
+const char* AlignName(int a) {
+  switch (a) {
+    case model::kAlignCenter: return "center";
+    case model::kAlignRight: return "right";
+    case model::kAlignJustify: return "both";
+    default: return "left";
+  }
+}
+
+const char* LeaderName(int leader) {
+  switch (leader) {
+    case model::kLeaderDots: return "dot";
+    case model::kLeaderDashes: return "hyphen";
+    case model::kLeaderLines: return "underscore";
+    case model::kLeaderHeavy: return "heavy";
+    case model::kLeaderMiddleDot: return "middleDot";
+    default: return "none";
+  }
+}
+
+const char* TabName(int alignment) {
+  switch (alignment) {
+    case model::kTabCenter: return "center";
+    case model::kTabRight: return "right";
+    default: return "left";
+  }
+}
+
+}  // namespace
+
+// The texture numbers that have a pattern of the same name in the file
+// format; anything else is refused when it is set.
+const char* ShadingPattern(int texture) {
+  struct Entry {
+    int texture;
+    const char* name;
+  };
+  static constexpr Entry kTable[] = {
+      {0, "clear"},    {50, "pct5"},   {100, "pct10"}, {125, "pct12"}, {150, "pct15"},
+      {200, "pct20"},  {250, "pct25"}, {300, "pct30"}, {350, "pct35"}, {375, "pct37"},
+      {400, "pct40"},  {450, "pct45"}, {500, "pct50"}, {550, "pct55"}, {600, "pct60"},
+      {625, "pct62"},  {650, "pct65"}, {700, "pct70"}, {750, "pct75"}, {800, "pct80"},
+      {850, "pct85"},  {875, "pct87"}, {900, "pct90"}, {950, "pct95"}, {1000, "solid"},
+  };
+  for (const Entry& e : kTable)
+    if (e.texture == texture) return e.name;
+  return nullptr;
+}
+
+namespace {
+
+class Builder {
+ public:
+  Builder(const Document& doc, const WriteContext& context) : doc_(doc), context_(context) {}
+
+  std::string Build() {
+    Package package;
+    // Parts are written first; the content types and relationships that
+    // name them come last but are stored first.
+    std::string document = DocumentPart();
+    std::string styles = StylesPart();
+    std::string settings = SettingsPart();
+    package.Add("[Content_Types].xml", ContentTypes());
+    package.Add("_rels/.rels", PackageRels());
+    package.Add("docProps/core.xml", CoreProperties());
+    package.Add("word/document.xml", std::move(document));
+    package.Add("word/styles.xml", std::move(styles));
+    package.Add("word/settings.xml", std::move(settings));
+    package.Add("word/_rels/document.xml.rels", DocumentRels());
+    for (auto& [name, data] : extra_parts_) package.Add(name, std::move(data));
+    return package.Zip();
+  }
+
+ private:
+  struct Relationship {
+    std::string id, type, target;
+  };
+  struct Override {
+    std::string part, content_type;
+  };
+
+  std::string AddRelationship(const std::string& type, const std::string& target) {
+    std::string id = "rId" + std::to_string(rels_.size() + 1);
+    rels_.push_back({id, kRelBase + type, target});
+    return id;
+  }
+
+  // --- main document ---
+
+  std::string DocumentPart() {
+    AddRelationship("styles", "styles.xml");
+    AddRelationship("settings", "settings.xml");
+    PlanHeadersAndFooters();
+    XmlWriter w;
+    w.Start("w:document")
+        .Attr("xmlns:w", kNsW)
+        .Attr("xmlns:r", kNsR)
+        .Attr("xmlns:wp", kNsWp)
+        .Attr("xmlns:a", kNsA)
+        .Attr("xmlns:pic", kNsPic);
+    w.Start("w:body");
+    size_t section = 0;
+    for (const Paragraph& p : doc_.body().paragraphs()) {
+      if (p.ends_section) {
+        WriteParagraph(w, p, &doc_.sections()[section], section);
+        ++section;
+      } else {
+        WriteParagraph(w, p, nullptr, 0);
+      }
+    }
+    WriteSectionProperties(w, doc_.sections().back(), doc_.sections().size() - 1);
+    w.End().End();
+    return w.Finish();
+  }
+
+  // Header and footer parts: one per section that has its own story, and
+  // none at all while every header (or footer) is empty, so that a document
+  // without them has no empty header area.
+  void PlanHeadersAndFooters() {
+    const auto& sections = doc_.sections();
+    header_ids_.assign(sections.size(), "");
+    footer_ids_.assign(sections.size(), "");
+    for (bool footer : {false, true}) {
+      bool any = false;
+      for (const Section& s : sections) {
+        const auto& hf = footer ? s.footer : s.header;
+        if (hf.story && StoryHasContent(*hf.story)) any = true;
+      }
+      if (!any) continue;
+      for (size_t k = 0; k < sections.size(); ++k) {
+        const auto& hf = footer ? sections[k].footer : sections[k].header;
+        if (!hf.story) continue;
+        const int n = ++(footer ? footer_count_ : header_count_);
+        const std::string kind = footer ? "footer" : "header";
+        const std::string file = kind + std::to_string(n) + ".xml";
+        (footer ? footer_ids_ : header_ids_)[k] = AddRelationship(kind, file);
+        overrides_.push_back({"/word/" + file, std::string(kPartBase) + kind + "+xml"});
+        extra_parts_.emplace_back("word/" + file, HeaderFooterPart(*hf.story, footer));
+      }
+    }
+  }
+
+  static bool StoryHasContent(const Story& story) {
+    for (const Paragraph& p : story.paragraphs())
+      if (!p.runs.empty()) return true;
+    return false;
+  }
+
+  std::string HeaderFooterPart(const Story& story, bool footer) {
+    XmlWriter w;
+    w.Start(footer ? "w:ftr" : "w:hdr")
+        .Attr("xmlns:w", kNsW)
+        .Attr("xmlns:r", kNsR)
+        .Attr("xmlns:wp", kNsWp)
+        .Attr("xmlns:a", kNsA)
+        .Attr("xmlns:pic", kNsPic);
+    for (const Paragraph& p : story.paragraphs()) WriteParagraph(w, p, nullptr, 0);
+    w.End();
+    return w.Finish();
+  }
+
+  void WriteSectionProperties(XmlWriter& w, const Section& s, size_t k) {
+    w.Start("w:sectPr");
+    if (!header_ids_[k].empty())
+      w.Start("w:headerReference").Attr("w:type", "default").Attr("r:id", header_ids_[k]).End();
+    if (!footer_ids_[k].empty())
+      w.Start("w:footerReference").Attr("w:type", "default").Attr("r:id", footer_ids_[k]).End();
+    static constexpr const char* kStart[] = {"continuous", "nextColumn", "nextPage", "evenPage",
+                                             "oddPage"};
+    if (s.start != model::kSectionNewPage && s.start >= 0 && s.start <= 4)
+      w.Val("w:type", kStart[s.start]);
+    const model::PageSetup& pg = s.page;
+    w.Start("w:pgSz").Attr("w:w", Twips(pg.page_width)).Attr("w:h", Twips(pg.page_height));
+    if (pg.page_width > pg.page_height) w.Attr("w:orient", "landscape");
+    w.End();
+    w.Start("w:pgMar")
+        .Attr("w:top", Twips(pg.top_margin))
+        .Attr("w:right", Twips(pg.right_margin))
+        .Attr("w:bottom", Twips(pg.bottom_margin))
+        .Attr("w:left", Twips(pg.left_margin))
+        .Attr("w:header", Twips(pg.header_distance))
+        .Attr("w:footer", Twips(pg.footer_distance))
+        .Attr("w:gutter", 0L)
+        .End();
+    w.Start("w:cols").Attr("w:space", 720L).End();
+    w.Start("w:docGrid").Attr("w:linePitch", 360L).End();
+    w.End();
+  }
+
+  // --- paragraphs ---
+
+  void WriteParagraph(XmlWriter& w, const Paragraph& p, const Section* ends, size_t k) {
+    w.Start("w:p");
+    WriteParagraphProperties(w, p, ends, k);
+    for (const Run& r : p.runs) WriteRun(w, r);
+    w.End();
+  }
+
+  void WriteParagraphProperties(XmlWriter& w, const Paragraph& p, const Section* ends, size_t k) {
+    const ParaFormat& f = p.format;
+    w.Start("w:pPr");
+    if (p.style != model::kStyleNormal) w.Val("w:pStyle", doc_.styles().Get(p.style).id);
+    if (f.keep_with_next) w.Val("w:keepNext", *f.keep_with_next ? "1" : "0");
+    if (f.keep_together) w.Val("w:keepLines", *f.keep_together ? "1" : "0");
+    if (f.page_break_before) w.Val("w:pageBreakBefore", *f.page_break_before ? "1" : "0");
+    if (f.borders.enabled) {
+      const model::Borders& b = f.borders;
+      w.Start("w:pBdr");
+      const std::pair<const char*, double> sides[] = {
+          {"w:top", b.top}, {"w:left", b.left}, {"w:bottom", b.bottom}, {"w:right", b.right}};
+      for (const auto& [side, space] : sides) {
+        w.Start(side)
+            .Attr("w:val", "single")
+            .Attr("w:sz", 4L)
+            .Attr("w:space", std::lround(space))
+            .Attr("w:color", "auto");
+        if (b.shadow) w.Attr("w:shadow", "1");
+        w.End();
+      }
+      w.End();
+    }
+    if (f.shading_texture) {
+      const char* pattern = ShadingPattern(*f.shading_texture);
+      w.Start("w:shd")
+          .Attr("w:val", pattern ? pattern : "clear")
+          .Attr("w:color", "auto")
+          .Attr("w:fill", "auto")
+          .End();
+    }
+    if (f.space_before || f.space_after) {
+      w.Start("w:spacing");
+      if (f.space_before) w.Attr("w:before", Twips(*f.space_before));
+      if (f.space_after) w.Attr("w:after", Twips(*f.space_after));
+      w.End();
+    }
+    if (f.left_indent || f.first_line_indent) {
+      w.Start("w:ind");
+      if (f.left_indent) w.Attr("w:left", Twips(*f.left_indent));
+      if (f.first_line_indent) {
+        if (*f.first_line_indent < 0) w.Attr("w:hanging", Twips(-*f.first_line_indent));
+        else w.Attr("w:firstLine", Twips(*f.first_line_indent));
+      }
+      w.End();
+    }
+    if (f.alignment) w.Val("w:jc", AlignName(*f.alignment));
+    WriteRunProperties(w, p.mark, /*always=*/false);
+    if (ends) WriteSectionProperties(w, *ends, k);
+    w.End();
+  }
+
+  void WriteRunProperties(XmlWriter& w, const CharFormat& f, bool always) {
+    const bool any = f.font || f.size || f.bold || f.italic || f.underline || f.no_proof;
+    if (!any) {
+      if (always) w.Empty("w:rPr");
+      return;
+    }
+    w.Start("w:rPr");
+    if (f.font)
+      w.Start("w:rFonts")
+          .Attr("w:ascii", *f.font)
+          .Attr("w:hAnsi", *f.font)
+          .Attr("w:cs", *f.font)
+          .End();
+    if (f.bold) {
+      w.Val("w:b", *f.bold ? "1" : "0");
+      w.Val("w:bCs", *f.bold ? "1" : "0");
+    }
+    if (f.italic) {
+      w.Val("w:i", *f.italic ? "1" : "0");
+      w.Val("w:iCs", *f.italic ? "1" : "0");
+    }
+    if (f.no_proof) w.Val("w:noProof", *f.no_proof ? "1" : "0");
+    if (f.size) {
+      w.Val("w:sz", std::lround(*f.size * 2));
+      w.Val("w:szCs", std::lround(*f.size * 2));
+    }
+    if (f.underline) w.Val("w:u", UnderlineName(*f.underline));
+    w.End();
+  }
+
+  void WriteRun(XmlWriter& w, const Run& r) {
+    if (r.object) {
+      WriteObject(w, r);
+      return;
+    }
+    w.Start("w:r");
+    WriteRunProperties(w, r.format, false);
+    std::u32string pending;
+    auto flush = [&] {
+      if (pending.empty()) return;
+      w.Start("w:t").Attr("xml:space", "preserve").Text(Utf8(pending)).End();
+      pending.clear();
+    };
+    for (char32_t c : r.text) {
+      switch (c) {
+        case model::kTab: flush(); w.Empty("w:tab"); break;
+        case model::kLineBreak: flush(); w.Empty("w:br"); break;
+        case model::kPageBreak: flush(); w.Start("w:br").Attr("w:type", "page").End(); break;
+        case model::kColumnBreak: flush(); w.Start("w:br").Attr("w:type", "column").End(); break;
+        default: pending.push_back(c);
+      }
+    }
+    flush();
+    w.End();
+  }
+
+  void WriteObject(XmlWriter& w, const Run& r) {
+    if (const model::Field* f = r.object->field()) {
+      WriteField(w, r.format, f->code, FieldResult(*f));
+    } else if (const model::Picture* pic = r.object->picture()) {
+      WritePicture(w, r.format, *pic);
+    }
+  }
+
+  std::string FieldResult(const model::Field& f) const {
+    switch (f.type) {
+      case model::kFieldDate: return context_.date_text;
+      case model::kFieldTime: return context_.time_text;
+      case model::kFieldPage:
+      case model::kFieldNumPages: return f.result.empty() ? "1" : f.result;
+      default: return f.result;
+    }
+  }
+
+  // A complex field: begin, code, separator, the current result, end.
+  void WriteField(XmlWriter& w, const CharFormat& format, const std::string& code,
+                  const std::string& result) {
+    auto char_run = [&](const char* type) {
+      w.Start("w:r");
+      WriteRunProperties(w, format, false);
+      w.Start("w:fldChar").Attr("w:fldCharType", type).End();
+      w.End();
+    };
+    char_run("begin");
+    w.Start("w:r");
+    WriteRunProperties(w, format, false);
+    w.Start("w:instrText").Attr("xml:space", "preserve").Text(code).End();
+    w.End();
+    char_run("separate");
+    w.Start("w:r");
+    WriteRunProperties(w, format, false);
+    w.Start("w:t").Attr("xml:space", "preserve").Text(result).End();
+    w.End();
+    char_run("end");
+  }
+
+  void WritePicture(XmlWriter& w, const CharFormat& format, const model::Picture& pic) {
+    const int n = ++picture_count_;
+    const std::string file = "media/image" + std::to_string(n) + "." + pic.format;
+    const std::string rel = AddRelationship("image", file);
+    extra_parts_.emplace_back("word/" + file, *pic.data);
+    media_types_.push_back(pic.format);
+    // Drawing ids are unique in the whole package: the parts are written
+    // by this one builder, which counts them.
+    const long id = ++drawing_id_;
+    const long cx = Emu(pic.width), cy = Emu(pic.height);
+    const std::string name = "Picture " + std::to_string(id);
+    w.Start("w:r");
+    WriteRunProperties(w, format, false);
+    w.Start("w:drawing");
+    w.Start("wp:inline")
+        .Attr("distT", 0L)
+        .Attr("distB", 0L)
+        .Attr("distL", 0L)
+        .Attr("distR", 0L);
+    w.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
+    w.Start("wp:effectExtent").Attr("l", 0L).Attr("t", 0L).Attr("r", 0L).Attr("b", 0L).End();
+    w.Start("wp:docPr").Attr("id", id).Attr("name", name).Attr("descr", pic.file_name).End();
+    w.Start("wp:cNvGraphicFramePr")
+        .Start("a:graphicFrameLocks")
+        .Attr("noChangeAspect", "1")
+        .End()
+        .End();
+    w.Start("a:graphic").Start("a:graphicData").Attr("uri", kNsPic);
+    w.Start("pic:pic");
+    w.Start("pic:nvPicPr");
+    w.Start("pic:cNvPr").Attr("id", 0L).Attr("name", pic.file_name).End();
+    w.Empty("pic:cNvPicPr");
+    w.End();
+    w.Start("pic:blipFill");
+    w.Start("a:blip").Attr("r:embed", rel).End();
+    w.Start("a:stretch").Empty("a:fillRect").End();
+    w.End();
+    w.Start("pic:spPr");
+    w.Start("a:xfrm");
+    w.Start("a:off").Attr("x", 0L).Attr("y", 0L).End();
+    w.Start("a:ext").Attr("cx", cx).Attr("cy", cy).End();
+    w.End();
+    w.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
+    w.End();
+    w.End();  // pic:pic
+    w.End().End();  // graphicData, graphic
+    w.End().End().End();  // inline, drawing, r
+  }
+
+  // --- styles ---
+
+  std::string StylesPart() {
+    XmlWriter w;
+    w.Start("w:styles").Attr("xmlns:w", kNsW);
+    const Style& normal = doc_.styles().Get(model::kStyleNormal);
+    w.Start("w:docDefaults");
+    w.Start("w:rPrDefault").Start("w:rPr");
+    w.Start("w:rFonts")
+        .Attr("w:ascii", normal.chars.font)
+        .Attr("w:eastAsia", normal.chars.font)
+        .Attr("w:hAnsi", normal.chars.font)
+        .Attr("w:cs", normal.chars.font)
+        .End();
+    w.Val("w:sz", std::lround(normal.chars.size * 2));
+    w.Val("w:szCs", std::lround(normal.chars.size * 2));
+    w.Start("w:lang").Attr("w:val", "en-US").Attr("w:eastAsia", "en-US").Attr("w:bidi", "ar-SA").End();
+    w.End().End();
+    w.Start("w:pPrDefault").Empty("w:pPr").End();
+    w.End();
+    for (const Style& s : doc_.styles().all()) WriteStyle(w, s);
+    w.Start("w:style")
+        .Attr("w:type", "character")
+        .Attr("w:default", "1")
+        .Attr("w:styleId", "DefaultParagraphFont");
+    w.Val("w:name", "Default Paragraph Font");
+    w.Val("w:uiPriority", 1L);
+    w.Empty("w:semiHidden");
+    w.Empty("w:unhideWhenUsed");
+    w.End();
+    w.End();
+    return w.Finish();
+  }
+
+  void WriteStyle(XmlWriter& w, const Style& s) {
+    const model::StyleSheet& sheet = doc_.styles();
+    w.Start("w:style").Attr("w:type", "paragraph");
+    if (s.number == model::kStyleNormal) w.Attr("w:default", "1");
+    w.Attr("w:styleId", s.id);
+    w.Val("w:name", s.name);
+    if (s.based_on) w.Val("w:basedOn", sheet.Get(s.based_on).id);
+    if (s.next != s.number) w.Val("w:next", sheet.Get(s.next).id);
+    if (s.number == model::kStyleNormal || s.outline_level >= 0 || s.number == model::kStyleTitle)
+      w.Empty("w:qFormat");
+    w.Start("w:pPr");
+    if (s.keep_with_next) w.Empty("w:keepNext");
+    if (s.keep_together) w.Empty("w:keepLines");
+    if (!s.tabs.empty()) {
+      w.Start("w:tabs");
+      for (const model::TabStop& t : s.tabs)
+        w.Start("w:tab")
+            .Attr("w:val", TabName(t.alignment))
+            .Attr("w:leader", LeaderName(t.leader))
+            .Attr("w:pos", Twips(t.position))
+            .End();
+      w.End();
+    }
+    w.Start("w:spacing")
+        .Attr("w:before", Twips(s.space_before))
+        .Attr("w:after", Twips(s.space_after))
+        .End();
+    if (s.left_indent != 0 || s.first_line_indent != 0) {
+      w.Start("w:ind").Attr("w:left", Twips(s.left_indent));
+      if (s.first_line_indent < 0) w.Attr("w:hanging", Twips(-s.first_line_indent));
+      else if (s.first_line_indent > 0) w.Attr("w:firstLine", Twips(s.first_line_indent));
+      w.End();
+    }
+    if (s.alignment != model::kAlignLeft) w.Val("w:jc", AlignName(s.alignment));
+    if (s.outline_level >= 0) w.Val("w:outlineLvl", s.outline_level);
+    w.End();
+    w.Start("w:rPr");
+    w.Start("w:rFonts")
+        .Attr("w:ascii", s.chars.font)
+        .Attr("w:hAnsi", s.chars.font)
+        .Attr("w:cs", s.chars.font)
+        .End();
+    w.Val("w:b", s.chars.bold ? "1" : "0");
+    w.Val("w:bCs", s.chars.bold ? "1" : "0");
+    w.Val("w:i", s.chars.italic ? "1" : "0");
+    w.Val("w:iCs", s.chars.italic ? "1" : "0");
+    if (s.outline_level == 0) w.Val("w:kern", 32L);
+    w.Val("w:sz", std::lround(s.chars.size * 2));
+    w.Val("w:szCs", std::lround(s.chars.size * 2));
+    w.End();
+    w.End();
+  }
+
+  // --- settings and package parts ---
+
+  std::string SettingsPart() {
+    XmlWriter w;
+    w.Start("w:settings").Attr("xmlns:w", kNsW);
+    w.Start("w:zoom").Attr("w:percent", 100L).End();
+    w.Val("w:defaultTabStop", 720L);
+    w.Val("w:characterSpacingControl", "doNotCompress");
+    if (update_fields_) w.Val("w:updateFields", "true");
+    w.Start("w:compat");
+    w.Start("w:compatSetting")
+        .Attr("w:name", "compatibilityMode")
+        .Attr("w:uri", "http://schemas.microsoft.com/office/word")
+        .Attr("w:val", "15")
+        .End();
+    w.End();
+    w.End();
+    return w.Finish();
+  }
+
+  std::string ContentTypes() {
+    XmlWriter w;
+    w.Start("Types").Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    auto def = [&](const char* ext, const char* type) {
+      w.Start("Default").Attr("Extension", ext).Attr("ContentType", type).End();
+    };
+    def("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    def("xml", "application/xml");
+    struct Media {
+      const char* ext;
+      const char* type;
+    };
+    static constexpr Media kMedia[] = {
+        {"png", "image/png"}, {"jpeg", "image/jpeg"}, {"gif", "image/gif"}, {"bmp", "image/bmp"}};
+    for (const Media& m : kMedia)
+      for (const std::string& used : media_types_)
+        if (used == m.ext) {
+          def(m.ext, m.type);
+          break;
+        }
+    auto over = [&](const std::string& part, const std::string& type) {
+      w.Start("Override").Attr("PartName", part).Attr("ContentType", type).End();
+    };
+    over("/word/document.xml", std::string(kPartBase) + "document.main+xml");
+    over("/word/styles.xml", std::string(kPartBase) + "styles+xml");
+    over("/word/settings.xml", std::string(kPartBase) + "settings+xml");
+    over("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
+    for (const Override& o : overrides_) over(o.part, o.content_type);
+    w.End();
+    return w.Finish();
+  }
+
+  static std::string Relationships(const std::vector<Relationship>& rels) {
+    XmlWriter w;
+    w.Start("Relationships")
+        .Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships");
+    for (const Relationship& r : rels)
+      w.Start("Relationship").Attr("Id", r.id).Attr("Type", r.type).Attr("Target", r.target).End();
+    w.End();
+    return w.Finish();
+  }
+
+  std::string PackageRels() {
+    return Relationships({
+        {"rId1", std::string(kRelBase) + "officeDocument", "word/document.xml"},
+        {"rId2", "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+         "docProps/core.xml"},
+    });
+  }
+
+  std::string DocumentRels() { return Relationships(rels_); }
+
+  std::string CoreProperties() {
+    XmlWriter w;
+    w.Start("cp:coreProperties")
+        .Attr("xmlns:cp",
+              "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
+        .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/")
+        .Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
+        .Attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    w.Start("dcterms:created").Attr("xsi:type", "dcterms:W3CDTF").Text(context_.created).End();
+    w.Start("dcterms:modified").Attr("xsi:type", "dcterms:W3CDTF").Text(context_.created).End();
+    w.End();
+    return w.Finish();
+  }
+
+  const Document& doc_;
+  const WriteContext& context_;
+  std::vector<Relationship> rels_;
+  std::vector<Override> overrides_;
+  std::vector<std::pair<std::string, std::string>> extra_parts_;
+  std::vector<std::string> media_types_;
+  std::vector<std::string> header_ids_, footer_ids_;
+  int header_count_ = 0, footer_count_ = 0, picture_count_ = 0;
+  long drawing_id_ = 0;
+  bool update_fields_ = false;
+};
+
+}  // namespace
+
+std::string BuildDocx(const Document& doc, const WriteContext& context) {
+  return Builder(doc, context).Build();
+}
+
+}  // namespace word::docx

@@ -1,0 +1,27 @@
+// Writes a document as an Office Open XML word-processing package (.docx):
+// the main document, styles, settings, one header and footer part per
+// section that has its own, embedded pictures and the package's content
+// types, relationships and core properties.
+#pragma once
+
+#include <string>
+
+#include "model/document.h"
+
+namespace word::docx {
+
+// What the writer needs besides the document itself.
+struct WriteContext {
+  std::string date_text;  // the current date in the short format, for DATE results
+  std::string time_text;  // the current time, for TIME results
+  std::string created;    // W3C date and time for the core properties
+};
+
+// The package's bytes. Throws std::runtime_error when it cannot be built.
+std::string BuildDocx(const model::Document& doc, const WriteContext& context);
+
+// The pattern name of a shading texture (wdTexture number), or nullptr when
+// the file format has no pattern for it.
+const char* ShadingPattern(int texture);
+
+}  // namespace word::docx

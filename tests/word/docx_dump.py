@@ -1,0 +1,93 @@
+"""Prints what python-docx reads from a .docx, one line per item, for tests.
+
+    S <number of sections>
+    P|<style>|<text>|align=..|before=..|keep=..|bdr=..|shd=..
+    R|<text>|b=..|i=..|u=..|font=..|size=..|np=..
+    H|<section>|<header text>        (headers and footers that are not linked)
+    F|<section>|<footer text>
+
+Values python-docx reports as None (not set) print as "-".
+"""
+import sys
+
+import docx
+from docx.oxml.ns import qn
+
+
+def val(v):
+    if v is None:
+        return "-"
+    if v is True:
+        return "1"
+    if v is False:
+        return "0"
+    return str(v)
+
+
+def points(length):
+    return "-" if length is None else ("%g" % length.pt)
+
+
+def underline(u):
+    if u is None:
+        return "-"
+    if u is True:
+        return "single"
+    if u is False:
+        return "none"
+    return str(u).split(" ")[0].split(".")[-1].lower()
+
+
+def borders(ppr):
+    if ppr is None:
+        return "-"
+    bdr = ppr.find(qn("w:pBdr"))
+    if bdr is None:
+        return "-"
+    parts = []
+    for side in ("top", "left", "bottom", "right"):
+        e = bdr.find(qn("w:" + side))
+        if e is None:
+            parts.append(side + ":none")
+            continue
+        parts.append("%s:%s/%s/%s%s" % (side, e.get(qn("w:val")), e.get(qn("w:sz")),
+                                        e.get(qn("w:space")),
+                                        "/shadow" if e.get(qn("w:shadow")) in ("1", "true") else ""))
+    return ",".join(parts)
+
+
+def shading(ppr):
+    if ppr is None:
+        return "-"
+    shd = ppr.find(qn("w:shd"))
+    return "-" if shd is None else shd.get(qn("w:val"))
+
+
+def esc(text):
+    return text.replace("\\", "\\\\").replace("\n", "\\n")
+
+
+def main(path):
+    d = docx.Document(path)
+    out = ["S %d" % len(d.sections)]
+    for p in d.paragraphs:
+        pf = p.paragraph_format
+        ppr = p._p.pPr
+        align = "-" if pf.alignment is None else str(int(pf.alignment))
+        out.append("P|%s|%s|align=%s|before=%s|keep=%s|bdr=%s|shd=%s" % (
+            p.style.name, esc(p.text), align, points(pf.space_before), val(pf.keep_with_next),
+            borders(ppr), shading(ppr)))
+        for r in p.runs:
+            f = r.font
+            out.append("R|%s|b=%s|i=%s|u=%s|font=%s|size=%s|np=%s" % (
+                esc(r.text), val(r.bold), val(r.italic), underline(r.underline), val(f.name),
+                points(f.size), val(f.no_proof)))
+    for i, s in enumerate(d.sections, 1):
+        for kind, part in (("H", s.header), ("F", s.footer)):
+            if not part.is_linked_to_previous:
+                out.append("%s|%d|%s" % (kind, i, "\\n".join(esc(p.text) for p in part.paragraphs)))
+    sys.stdout.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

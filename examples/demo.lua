@@ -79,3 +79,21 @@ print("CreateObject('no.Such') -> " .. tostring(err))
 section("qvsocket.qvHTTP")
 local http = CreateObject("qvsocket.qvHTTP")
 print("GetFile before SetConnection -> " .. http:GetFile("/tmp/qv-demo.txt", "/index.html"))
+
+section("Word.Application (the word-processing engine)")
+local word = CreateObject("Word.Application")
+local doc = word.Documents:Add()
+local sel = word.Selection
+sel:TypeText("Survey report")
+sel.Style = -2                                   -- Heading 1
+sel:TypeParagraph()
+sel:TypeText("Q1. Did you enjoy the visit? ")
+sel.Font.Bold = 9999998                          -- wdToggle
+sel:TypeText("(go to Q2)")
+sel.Font.Bold = 9999998
+local folder = os.getenv("TMPDIR") or "/tmp"
+doc:SaveAs(folder .. "/qv-demo-report")
+print("SaveAs(" .. folder .. "/qv-demo-report) -> " .. doc.FullName)
+word:Quit()
+local _, quit_err = pcall(function() return word.Visible end)
+print("after Quit: " .. tostring(quit_err))

@@ -266,46 +266,43 @@ void ParagraphFormat::put_SpaceAfter(double value) {
   ForEachParagraph(t_, [value](model::Paragraph& p) { p.format.space_after = value; });
 }
 
+namespace {
+
+// A Boolean paragraph property: direct value, else the style's (false for
+// properties that styles do not set).
+using ParaFlag = std::optional<bool> model::ParaFormat::*;
+using StyleFlag = bool model::Style::*;
+
+std::optional<bool> GetFlag(Target& t, ParaFlag flag, StyleFlag style_flag) {
+  return ParagraphValue<bool>(t, [&](const model::Paragraph& p, const model::Style& s) {
+    return (p.format.*flag).value_or(style_flag ? s.*style_flag : false);
+  });
+}
+
+void PutFlag(Target& t, ParaFlag flag, StyleFlag style_flag, int32_t value) {
+  const bool on = FlagValue(value, GetFlag(t, flag, style_flag));
+  ForEachParagraph(t, [&](model::Paragraph& p) { p.format.*flag = on; });
+}
+
+}  // namespace
+
 int32_t ParagraphFormat::get_KeepWithNext() {
-  return Tri(ParagraphValue<bool>(t_, [](const model::Paragraph& p, const model::Style& s) {
-    return p.format.keep_with_next.value_or(s.keep_with_next);
-  }));
+  return Tri(GetFlag(t_, &model::ParaFormat::keep_with_next, &model::Style::keep_with_next));
 }
-
 void ParagraphFormat::put_KeepWithNext(int32_t value) {
-  const bool on = FlagValue(value, ParagraphValue<bool>(t_, [](const model::Paragraph& p,
-                                                               const model::Style& s) {
-    return p.format.keep_with_next.value_or(s.keep_with_next);
-  }));
-  ForEachParagraph(t_, [on](model::Paragraph& p) { p.format.keep_with_next = on; });
+  PutFlag(t_, &model::ParaFormat::keep_with_next, &model::Style::keep_with_next, value);
 }
-
 int32_t ParagraphFormat::get_KeepTogether() {
-  return Tri(ParagraphValue<bool>(t_, [](const model::Paragraph& p, const model::Style& s) {
-    return p.format.keep_together.value_or(s.keep_together);
-  }));
+  return Tri(GetFlag(t_, &model::ParaFormat::keep_together, &model::Style::keep_together));
 }
-
 void ParagraphFormat::put_KeepTogether(int32_t value) {
-  const bool on = FlagValue(value, ParagraphValue<bool>(t_, [](const model::Paragraph& p,
-                                                               const model::Style& s) {
-    return p.format.keep_together.value_or(s.keep_together);
-  }));
-  ForEachParagraph(t_, [on](model::Paragraph& p) { p.format.keep_together = on; });
+  PutFlag(t_, &model::ParaFormat::keep_together, &model::Style::keep_together, value);
 }
-
 int32_t ParagraphFormat::get_PageBreakBefore() {
-  return Tri(ParagraphValue<bool>(t_, [](const model::Paragraph& p, const model::Style&) {
-    return p.format.page_break_before.value_or(false);
-  }));
+  return Tri(GetFlag(t_, &model::ParaFormat::page_break_before, nullptr));
 }
-
 void ParagraphFormat::put_PageBreakBefore(int32_t value) {
-  const bool on = FlagValue(value, ParagraphValue<bool>(t_, [](const model::Paragraph& p,
-                                                               const model::Style&) {
-    return p.format.page_break_before.value_or(false);
-  }));
-  ForEachParagraph(t_, [on](model::Paragraph& p) { p.format.page_break_before = on; });
+  PutFlag(t_, &model::ParaFormat::page_break_before, nullptr, value);
 }
 
 double ParagraphFormat::get_LeftIndent() {

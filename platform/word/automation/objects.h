@@ -169,6 +169,8 @@ class Selection final : public qv::Implements<_Selection> {
 
  private:
   model::Selection& Live();
+  int32_t Move(const qv::Variant& Unit, const qv::Variant& Count, const qv::Variant& Extend,
+               bool left);
   AppPtr app_;
   DocPtr doc_;
 };

@@ -101,20 +101,23 @@ std::shared_ptr<_ParagraphFormat> Selection::get_ParagraphFormat() {
 
 int32_t Selection::MoveLeft(const qv::Variant& Unit, const qv::Variant& Count,
                             const qv::Variant& Extend) {
-  model::Selection& sel = Live();
-  const int32_t unit = LongArg(Unit, wdCharacter);
-  if (unit != wdCharacter && unit != wdWord && unit != wdParagraph)
-    Raise(errors::kBadParameter, "Unit " + std::to_string(unit));
-  return sel.MoveLeft(unit, LongArg(Count, 1), ExtendArg(Extend));
+  return Move(Unit, Count, Extend, true);
 }
 
 int32_t Selection::MoveRight(const qv::Variant& Unit, const qv::Variant& Count,
                              const qv::Variant& Extend) {
+  return Move(Unit, Count, Extend, false);
+}
+
+int32_t Selection::Move(const qv::Variant& Unit, const qv::Variant& Count,
+                        const qv::Variant& Extend, bool left) {
   model::Selection& sel = Live();
   const int32_t unit = LongArg(Unit, wdCharacter);
   if (unit != wdCharacter && unit != wdWord && unit != wdParagraph)
     Raise(errors::kBadParameter, "Unit " + std::to_string(unit));
-  return sel.MoveRight(unit, LongArg(Count, 1), ExtendArg(Extend));
+  const int32_t count = LongArg(Count, 1);
+  const bool extend = ExtendArg(Extend);
+  return left ? sel.MoveLeft(unit, count, extend) : sel.MoveRight(unit, count, extend);
 }
 
 int32_t Selection::HomeKey(const qv::Variant& Unit, const qv::Variant& Extend) {

@@ -225,34 +225,17 @@ Pos Step(const Story& story, Pos p, int unit, bool left) {
 
 }  // namespace
 
-int32_t Selection::MoveLeft(int unit, int32_t count, bool extend) {
-  if (count < 0) return -MoveRight(unit, -count, extend);
+int32_t Selection::Move(int unit, int32_t count, bool extend, bool left) {
+  if (count < 0) return -Move(unit, -count, extend, !left);
   int32_t moved = 0;
   Pos p = active_;
   if (!extend && !collapsed()) {
-    p = start();
+    // Collapsing a selection counts as the first unit moved.
+    p = left ? start() : end();
     if (count > 0) ++moved;
   }
   for (; moved < count; ++moved) {
-    const Pos q = Step(*story_, p, unit, true);
-    if (q == p) break;
-    p = q;
-  }
-  if (extend) active_ = p;
-  else MoveTo(p);
-  return moved;
-}
-
-int32_t Selection::MoveRight(int unit, int32_t count, bool extend) {
-  if (count < 0) return -MoveLeft(unit, -count, extend);
-  int32_t moved = 0;
-  Pos p = active_;
-  if (!extend && !collapsed()) {
-    p = end();
-    if (count > 0) ++moved;
-  }
-  for (; moved < count; ++moved) {
-    const Pos q = Step(*story_, p, unit, false);
+    const Pos q = Step(*story_, p, unit, left);
     if (q == p) break;
     p = q;
   }

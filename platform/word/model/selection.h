@@ -101,12 +101,15 @@ class Selection {
 
   // --- moving ---
   // Each returns the number of units (or characters, for the keys) moved.
-  int32_t MoveLeft(int unit, int32_t count, bool extend);
-  int32_t MoveRight(int unit, int32_t count, bool extend);
+  int32_t MoveLeft(int unit, int32_t count, bool extend) { return Move(unit, count, extend, true); }
+  int32_t MoveRight(int unit, int32_t count, bool extend) {
+    return Move(unit, count, extend, false);
+  }
   int32_t HomeKey(int unit, bool extend);
   int32_t EndKey(int unit, bool extend);
 
  private:
+  int32_t Move(int unit, int32_t count, bool extend, bool left);
   void ClearDirectChars(size_t para);
 
   Document* doc_;

@@ -77,9 +77,13 @@ Style HeaderFooter(int number, const char* id, const char* name) {
 }
 
 Style List(int number, int level) {
-  const std::string n = level == 1 ? "" : " " + std::to_string(level);
-  Style s = Make(number, "List" + (level == 1 ? "" : std::to_string(level)), "List" + n,
-                 "List" + n);
+  std::string id = "List", name = "List";
+  if (level > 1) {
+    id += std::to_string(level);
+    name += ' ';
+    name += std::to_string(level);
+  }
+  Style s = Make(number, id, name, name);
   s.left_indent = 18.0 * level;
   s.first_line_indent = -18;
   return s;

@@ -1,0 +1,200 @@
+// A survey report built through the word-processing engine's object model,
+// the calls the report library makes (headings, shaded questions, list
+// responses with bold branch texts, bold-underlined labels), and saved;
+// side by side with python-docx building the same document in one run.
+// Reports calls/s, build and save time, peak memory and the ratio, for
+// several sizes to show the cost grows linearly.
+//
+//   build/bin/word_report_bench [QUESTIONS]     (default 5000)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "qv/component.h"
+#include "word/application.h"
+#include "word/constants.h"
+#include "word/document.h"
+#include "word/selection.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const qv::Variant M = qv::Variant::Missing();
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+long PeakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+struct Result {
+  long calls = 0;
+  double build = 0, save = 0;
+  long peak_kb = 0;
+};
+
+// The report's calls, each counted: every member call on the object model
+// (fetching Selection, Font or ParagraphFormat included) is one call.
+class Report {
+ public:
+  explicit Report(word::_Application& app) : app_(app) {}
+
+  void Type(const std::string& text) {
+    Sel()->TypeText(text);
+    Sel()->put_NoProofing(-1);
+    calls_ += 2;
+  }
+  void Style(int style) {
+    Sel()->put_Style(qv::Variant(static_cast<int16_t>(style)));
+    ++calls_;
+  }
+  void Paragraph() {
+    Sel()->TypeParagraph();
+    ++calls_;
+  }
+  void ToggleBold() {
+    Sel()->get_Font()->put_Bold(word::wdToggle);
+    calls_ += 2;
+  }
+  void Heading1(const std::string& text) {
+    Type(text);
+    Style(word::wdStyleHeading1);
+    Paragraph();
+  }
+  void Question(const std::string& text) {
+    Paragraph();
+    Style(word::wdStyleHeading4);
+    Sel()->get_ParagraphFormat()->get_Shading()->put_Texture(word::wdTexture10Percent);
+    calls_ += 4;
+    Type(text);
+    Paragraph();
+  }
+  void Response(const std::string& answer, const std::string& branch) {
+    Style(word::wdStyleList2);
+    Type("[   ] ");
+    Type(answer);
+    ToggleBold();
+    Type(branch);
+    ToggleBold();
+    Paragraph();
+  }
+  void Label(const std::string& text) {
+    Type(text);
+    auto sel = Sel();
+    sel->get_ParagraphFormat()->put_SpaceBefore(6);
+    sel->get_ParagraphFormat()->put_KeepWithNext(-1);
+    sel->MoveLeft(qv::Variant(word::wdWord), qv::Variant(int32_t{4}), qv::Variant(word::wdExtend));
+    sel->get_Font()->put_Underline(word::wdUnderlineSingle);
+    sel->get_Font()->put_Bold(-1);
+    sel->EndKey(qv::Variant(word::wdLine), M);
+    sel->TypeParagraph();
+    sel->get_Font()->put_Underline(word::wdUnderlineNone);
+    sel->get_Font()->put_Bold(0);
+    calls_ += 1 + 15;
+  }
+  long calls() const { return calls_; }
+
+ private:
+  std::shared_ptr<word::_Selection> Sel() {
+    ++calls_;
+    return app_.get_Selection();
+  }
+  word::_Application& app_;
+  long calls_ = 0;
+};
+
+Result BuildOurs(int questions, const std::string& out) {
+  Result r;
+  auto app = qv::CreateObject<word::_Application>("Word.Application");
+  auto doc = app->get_Documents()->Add(M, M, M, M);
+  const auto t0 = Clock::now();
+  Report report(*app);
+  char text[128];
+  for (int q = 1; q <= questions; ++q) {
+    if (q % 50 == 1) {
+      std::snprintf(text, sizeof text, "Part %d", q / 50 + 1);
+      report.Heading1(text);
+    }
+    std::snprintf(text, sizeof text, "Q%d. How satisfied were you with part %d of the service?", q, q);
+    report.Question(text);
+    std::snprintf(text, sizeof text, " (go to Q%d)", q + 1);
+    report.Response("Very satisfied", text);
+    report.Response("Not satisfied", text);
+    if (q % 10 == 0) report.Label("Comments/Notes:");
+  }
+  const auto t1 = Clock::now();
+  doc->SaveAs(out, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M);
+  const auto t2 = Clock::now();
+  r.calls = report.calls() + 1;
+  r.build = Seconds(t0, t1);
+  r.save = Seconds(t1, t2);
+  app->Quit(M, M, M);
+  return r;
+}
+
+// Runs one size in a child process, so that its peak memory is its own.
+Result Measure(int questions, const std::string& out) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Result r = BuildOurs(questions, out);
+    r.peak_kb = PeakKb();
+    if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  Result r;
+  if (read(fds[0], &r, sizeof r) != sizeof r) std::fprintf(stderr, "child failed\n");
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return r;
+}
+
+Result PythonDocx(int questions, const std::string& script, const std::string& out) {
+  Result r;
+  const std::string cmd = "/usr/bin/python3 " + script + " " + std::to_string(questions) + " " + out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  if (std::fscanf(p, "build_s %lf save_s %lf peak_kb %ld", &r.build, &r.save, &r.peak_kb) != 3)
+    std::fprintf(stderr, "python-docx run failed\n");
+  pclose(p);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int questions = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const std::string dir = std::filesystem::temp_directory_path() / "qv-word-bench";
+  std::filesystem::create_directories(dir);
+  const std::string script = std::string(QV_SOURCE_DIR) + "/bench/word_report_docx.py";
+
+  std::printf("%-10s %9s %10s %12s %9s %10s\n", "questions", "calls", "build s", "calls/s", "save s",
+              "peak MB");
+  Result full;
+  for (int n : {questions / 4, questions / 2, questions}) {
+    Result r = Measure(n, dir + "/ours-" + std::to_string(n) + ".docx");
+    std::printf("%-10d %9ld %10.3f %12.0f %9.3f %10.1f\n", n, r.calls, r.build,
+                r.calls / r.build, r.save, r.peak_kb / 1024.0);
+    full = r;
+  }
+  Result py = PythonDocx(questions, script, dir + "/python-docx.docx");
+  std::printf("\npython-docx, %d questions: build %.3f s, save %.3f s, peak %.1f MB\n", questions,
+              py.build, py.save, py.peak_kb / 1024.0);
+  const double ours = full.build + full.save, theirs = py.build + py.save;
+  std::printf("engine: build+save %.3f s; python-docx %.3f s; ratio %.1fx\n", ours, theirs,
+              ours > 0 ? theirs / ours : 0.0);
+  return 0;
+}

@@ -61,10 +61,9 @@ bool AtomicFile::Write(const void* data, size_t size) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0 || failed_) return false;
-  const bool synced = fdatasync(fd_) == 0;
   const bool closed = close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed || rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  if (!closed || rename(temp_.c_str(), target_.c_str()) != 0) return false;
   temp_.clear();
   return true;
 }
@@ -72,6 +71,14 @@ bool AtomicFile::Commit() {
 size_t AtomicFile::CurlWrite(char* data, size_t size, size_t n, void* self) {
   auto* file = static_cast<AtomicFile*>(self);
   return file->Write(data, size * n) ? size * n : 0;
+}
+
+bool SyncFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fdatasync(fd) == 0;
+  close(fd);
+  return synced;
 }
 
 }  // namespace net

@@ -1,8 +1,9 @@
 // A download target that appears only when it is complete.
 //
 // Data goes to a temporary file in the target's own folder (so the final
-// rename never crosses file systems); Commit() flushes it to disk and renames
-// it over the target. Destroyed without a Commit, the temporary file is
+// rename never crosses file systems); Commit() renames it over the target
+// (flushing to disk is the caller's call: see
+// SyncFile). Destroyed without a Commit, the temporary file is
 // removed and the target is left as it was: a failed transfer never leaves
 // a truncated file behind.
 #pragma once
@@ -26,8 +27,8 @@ class AtomicFile {
   // Appends; false on a write error (the file is then unusable).
   bool Write(const void* data, size_t size);
 
-  // Flushes the data to disk and renames the file over the target. False on
-  // failure, in which case the target is unchanged.
+  // Renames the file over the target. False on failure, in which case the
+  // target is unchanged.
   bool Commit();
 
   // libcurl write callback writing into an AtomicFile passed as user data.
@@ -39,5 +40,9 @@ class AtomicFile {
   int fd_ = -1;
   bool failed_ = false;
 };
+
+// Flushes the data of the file at `path` to disk (before the only other
+// copy of it is deleted, say). False when it cannot.
+bool SyncFile(const std::string& path);
 
 }  // namespace net

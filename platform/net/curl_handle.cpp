@@ -20,4 +20,36 @@ CurlEasy NewEasy() {
   return easy;
 }
 
+CURLcode Perform(CURL* easy, CURLM* multi) {
+  CurlMulti own;
+  if (!multi) {
+    own.reset(curl_multi_init());
+    multi = own.get();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+  }
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) break;
+    long timeout = -1;
+    curl_multi_timeout(multi, &timeout);
+    // libcurl sometimes has neither a socket nor a timer to wait for while
+    // it moves to the next step; never wait long for nothing.
+    constexpr long kMaxIdleMs = 2;
+    if (timeout < 0 || timeout > kMaxIdleMs) timeout = kMaxIdleMs;
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(timeout), nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) result = msg->data.result;
+  }
+  curl_multi_remove_handle(multi, easy);
+  return result;
+}
+
 }  // namespace net

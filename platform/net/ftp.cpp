@@ -31,7 +31,8 @@ struct FtpSession {
   std::string host;
   long port = 21;
   long timeout = kDefaultTimeout;
-  CurlEasy easy;  // holds the control connection while logged in
+  CurlEasy easy;    // set up for each request
+  CurlMulti multi;  // holds the control connection while logged in
   std::string user, password, account;
   bool passive = false;
   bool mlsd = false;  // the server offers MLSD
@@ -207,7 +208,7 @@ bool Command(FtpSession& s, const std::string& dir, const std::string& quote) {
     commands.reset(curl_slist_append(nullptr, quote.c_str()));
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.get());
   }
-  return trace.Perform(c) == CURLE_OK;
+  return trace.Perform(c, s.multi.get()) == CURLE_OK;
 }
 
 }  // namespace
@@ -240,7 +241,8 @@ int32_t FtpLogin(int32_t handle, const std::string& user, const std::string& pas
   FtpSession* s = Sessions().Find(handle);
   if (!s || !SafeName(user) || !SafeName(password) || !SafeName(account)) return kFtpError;
   s->easy = NewEasy();
-  if (!s->easy) return kFtpError;
+  s->multi.reset(curl_multi_init());
+  if (!s->easy || !s->multi) return kFtpError;
   s->user = user.empty() ? "anonymous" : user;
   s->password = password;
   s->account = account;
@@ -251,7 +253,8 @@ int32_t FtpLogin(int32_t handle, const std::string& user, const std::string& pas
   // Ask what the server offers; "*" lets a server without FEAT say no.
   CurlSlist feat(curl_slist_append(nullptr, "*FEAT"));
   curl_easy_setopt(c, CURLOPT_QUOTE, feat.get());
-  if (trace.Perform(c) != CURLE_OK) {
+  if (trace.Perform(c, s->multi.get()) != CURLE_OK) {
+    s->multi.reset();
     s->easy.reset();
     return kFtpError;
   }
@@ -315,7 +318,7 @@ int32_t FtpOpenDirectory(int32_t handle, const std::string& directory) {
     if (use_mlsd) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AppendText);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
-    if (trace.Perform(c) == CURLE_OK) {
+    if (trace.Perform(c, s->multi.get()) == CURLE_OK) {
       s->listing = use_mlsd ? ParseMlsd(text) : ParseList(text);
       s->next = 0;
       return 0;
@@ -358,7 +361,7 @@ int32_t FtpGetFile(int32_t handle, const std::string& local_file, const std::str
   CURL* c = Setup(*s, Join(s->cwd, remote_file), trace);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AtomicFile::CurlWrite);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
-  if (trace.Perform(c) != CURLE_OK || !out.Commit()) return kFtpError;
+  if (trace.Perform(c, s->multi.get()) != CURLE_OK || !out.Commit()) return kFtpError;
   return 0;
 }
 
@@ -384,7 +387,7 @@ int32_t FtpPutFile(int32_t handle, const std::string& local_file, const std::str
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_READDATA, in.get());
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
-  return trace.Perform(c) == CURLE_OK ? 0 : kFtpError;
+  return trace.Perform(c, s->multi.get()) == CURLE_OK ? 0 : kFtpError;
 }
 
 int32_t FtpLogout(int32_t handle) {
@@ -392,7 +395,8 @@ int32_t FtpLogout(int32_t handle) {
   if (!s) return kFtpError;
   trace::Writer trace;
   trace.Attach(s->easy.get());
-  s->easy.reset();  // libcurl says QUIT as it closes the connection
+  s->multi.reset();  // libcurl says QUIT as it closes the connection
+  s->easy.reset();
   return 0;
 }
 
@@ -401,6 +405,7 @@ void FtpDisconnect(int32_t handle) {
   if (s && s->easy) {
     trace::Writer trace;
     trace.Attach(s->easy.get());
+    s->multi.reset();
     s->easy.reset();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "net/curl_handle.h"
 #include "qv/text.h"
 
 namespace net::trace {
@@ -104,10 +105,10 @@ void Writer::Attach(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
 }
 
-CURLcode Writer::Perform(CURL* easy) {
+CURLcode Writer::Perform(CURL* easy, CURLM* multi) {
   char error[CURL_ERROR_SIZE] = "";
   if (file_) curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-  const CURLcode rc = curl_easy_perform(easy);
+  const CURLcode rc = net::Perform(easy, multi);
   if (file_) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
     if (rc != CURLE_OK) Write('*', std::string("failed: ") + (*error ? error : curl_easy_strerror(rc)));

@@ -50,8 +50,8 @@ class Writer {
   // received are traced. Does nothing when inactive.
   void Attach(CURL* easy);
 
-  // curl_easy_perform, noting libcurl's reason in the trace when it fails.
-  CURLcode Perform(CURL* easy);
+  // net::Perform, noting libcurl's reason in the trace when it fails.
+  CURLcode Perform(CURL* easy, CURLM* multi = nullptr);
 
  private:
   struct Closer {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "net/atomic_file.h"
 #include "net/ftp.h"
 #include "net/trace.h"
 #include "qv/dispatch.h"
@@ -165,8 +166,10 @@ std::string QvFtp::Fetch(const std::string& folder, int32_t number, int32_t* res
 
 int32_t QvFtp::GetWSRFile(const std::string& vstrToFolderName, int32_t vlngFileNumber) {
   int32_t result;
-  Fetch(vstrToFolderName, vlngFileNumber, &result);
+  const std::string path = Fetch(vstrToFolderName, vlngFileNumber, &result);
   if (static_cast<int16_t>(result) < 0) return static_cast<int16_t>(result);
+  // The server's copy goes next: ours must survive a power cut first.
+  if (!net::SyncFile(path)) return -1;
   return static_cast<int16_t>(net::FtpDeleteFile(connection_, Entry(vlngFileNumber)));
 }
 

@@ -1,6 +1,7 @@
 #include "qv/component.h"
 
 #include "qv/text.h"
+#include "registry/registrations.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -208,6 +209,7 @@ ObjectPtr CreateObject(std::string_view progid) {
 
   std::string why;
   std::optional<LoadedLibrary> lib;
+  std::optional<Guid> clsid;  // the registered class, when there is one
   RegisteredLibraryLookup lookup;
   {
     Registry& r = Libraries();
@@ -216,11 +218,20 @@ ObjectPtr CreateObject(std::string_view progid) {
   }
   if (lookup) {
     if (auto path = lookup(progid)) lib = LoadPath(*path, &why);
+  } else if (auto reg = registry::FindClassRegistration(progid)) {
+    lib = LoadPath(reg->path, &why);
+    if (lib) clsid = Guid::Parse(reg->clsid);
+    if (!lib) why = "registered " + reg->path + ": " + why;
   }
+  // A registration whose library cannot be loaded falls back to the search.
   if (!lib) lib = LoadByName(library, &why);
   if (!lib) CannotCreate(progid, why);
 
-  const ClassInfo* cls = FindClass(*lib->info, class_name);
+  const ClassInfo* cls = nullptr;
+  if (clsid)
+    for (size_t i = 0; i < lib->info->class_count && !cls; ++i)
+      if (lib->info->classes[i].clsid == *clsid) cls = &lib->info->classes[i];
+  if (!cls) cls = FindClass(*lib->info, class_name);
   if (!cls) CannotCreate(progid, std::string(lib->info->name) + " has no class " + std::string(class_name));
   try {
     ObjectPtr obj = cls->create();

@@ -94,7 +94,10 @@ QV_EXPORT void RegisterLibrary(const LibraryInfo* info);
 
 // The seam for component registrations: given a programmatic name, return
 // the path of the library registered for it, or nullopt to fall back to the
-// search path. Pass nullptr to remove.
+// search path. By default the component registrations of the registry store
+// are consulted (HKCR\<progid>\CLSID, then HKCR\CLSID\{...}\InprocServer32,
+// as `qv register` writes them); a lookup set here replaces them, and
+// nullptr restores the default.
 using RegisteredLibraryLookup = std::function<std::optional<std::string>(std::string_view progid)>;
 QV_EXPORT void SetRegisteredLibraryLookup(RegisteredLibraryLookup lookup);
 

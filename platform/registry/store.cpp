@@ -1,0 +1,475 @@
+// The registry calls: predefined roots, the handle table, and the hives of
+// the process (one connection each, shared by every library).
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "registry/hive.h"
+#include "registry/registry.h"
+#include "registry/store.h"
+#include "registry/unicode.h"
+
+namespace registry {
+
+namespace {
+
+using internal::Hive;
+using internal::kRootKeyId;
+
+// An open key: where it is and what it may do.
+struct KeyRef {
+  Hive* hive = nullptr;
+  int64_t id = 0;      // 0: a predefined root whose key is not stored yet
+  std::string path;    // folded path from the hive's root
+  std::string display; // the same path as written, for a root not stored yet
+  REGSAM sam = KEY_ALL_ACCESS;
+  bool predefined = false;
+};
+
+std::string EnvDir(const char* name) {
+  const char* v = std::getenv(name);
+  return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+std::string HomeDir() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  struct passwd pw, *found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found) return found->pw_dir;
+  return "/";
+}
+
+std::string MachineDir() {
+  if (const char* d = std::getenv("QV_REGISTRY_DIR"); d && *d) return d;
+  return "/var/lib/quorvel";
+}
+
+std::string UserDir() {
+  if (const char* d = std::getenv("QV_REGISTRY_DIR"); d && *d) return d;
+  std::string config = EnvDir("XDG_CONFIG_HOME");
+  if (config.empty()) config = HomeDir() + "/.config";
+  return config + "/quorvel";
+}
+
+class Store {
+ public:
+  // The hive stored in `file`, opened once for the life of the process.
+  Hive* HiveAt(const std::string& file, unsigned mode) {
+    std::lock_guard lock(mu_);
+    auto& h = hives_[file];
+    if (!h) h = std::make_unique<Hive>(file, mode);
+    return h.get();
+  }
+
+  std::optional<KeyRef> Find(HKEY key) {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) return Predefined(key);
+    std::lock_guard lock(mu_);
+    auto it = handles_.find(key);
+    if (it == handles_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  HKEY Add(KeyRef ref) {
+    std::lock_guard lock(mu_);
+    // Handles are small even numbers, below the predefined roots; a number
+    // is not used again while the process can still hold it.
+    do {
+      next_ += 4;
+      if (next_ >= HKEY_CLASSES_ROOT) next_ = 0x1000;
+    } while (handles_.count(next_));
+    handles_.emplace(next_, std::move(ref));
+    return next_;
+  }
+
+  bool Remove(HKEY key) {
+    std::lock_guard lock(mu_);
+    return handles_.erase(key) > 0;
+  }
+
+  static std::optional<KeyRef> Predefined(HKEY root);
+
+ private:
+  std::mutex mu_;
+  std::map<std::string, std::unique_ptr<Hive>> hives_;
+  std::unordered_map<HKEY, KeyRef> handles_;
+  HKEY next_ = 0x1000;
+};
+
+// Never destroyed: other libraries may still close keys while the process
+// exits.
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+std::string HivePath(HKEY root) {
+  switch (root) {
+    case HKEY_CLASSES_ROOT:
+    case HKEY_LOCAL_MACHINE: return MachineDir() + "/hklm.sqlite";
+    case HKEY_USERS: return MachineDir() + "/hku.sqlite";
+    case HKEY_CURRENT_USER: return UserDir() + "/hkcu.sqlite";
+    default: return {};
+  }
+}
+
+std::optional<KeyRef> Store::Predefined(HKEY root) {
+  // The user's hive may hold secrets (a proxy password): only its owner
+  // reads it. The machine hives are readable by every user.
+  const unsigned mode = root == HKEY_CURRENT_USER ? 0600 : 0644;
+  KeyRef ref;
+  ref.hive = TheStore().HiveAt(HivePath(root), mode);
+  ref.predefined = true;
+  if (root == HKEY_CLASSES_ROOT) {
+    ref.path = "software\\classes";
+    ref.display = "Software\\Classes";
+  } else {
+    ref.id = kRootKeyId;
+  }
+  return ref;
+}
+
+// Splits a key path into names. One trailing backslash is allowed; an
+// empty name elsewhere is not.
+LONG SplitPath(std::string_view sub_key, std::vector<std::string>* names) {
+  names->clear();
+  if (sub_key.empty()) return ERROR_SUCCESS;
+  if (sub_key.back() == '\\') sub_key.remove_suffix(1);
+  while (true) {
+    const size_t slash = sub_key.find('\\');
+    std::string_view name = sub_key.substr(0, slash);
+    if (name.empty()) return ERROR_BAD_PATHNAME;
+    if (internal::CharCount(name) > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
+    names->emplace_back(name);
+    if (slash == std::string_view::npos) break;
+    sub_key.remove_prefix(slash + 1);
+  }
+  return ERROR_SUCCESS;
+}
+
+std::string JoinFolded(std::string path, const std::vector<std::string>& names) {
+  for (const std::string& n : names) {
+    if (!path.empty()) path += '\\';
+    path += internal::FoldCase(n);
+  }
+  return path;
+}
+
+// The stored id of the key of `ref`: ERROR_FILE_NOT_FOUND for a predefined
+// root that is not stored yet.
+LONG IdOf(const KeyRef& ref, int64_t* id) {
+  if (ref.id) {
+    *id = ref.id;
+    return ERROR_SUCCESS;
+  }
+  return ref.hive->FindKey(ref.path, id);
+}
+
+// Like IdOf, creating the key of a predefined root when it is not stored.
+LONG CreatedIdOf(const KeyRef& ref, int64_t* id) {
+  if (ref.id) {
+    *id = ref.id;
+    return ERROR_SUCCESS;
+  }
+  std::vector<std::string> names;
+  SplitPath(ref.display, &names);
+  bool created = false;
+  return ref.hive->CreatePath(kRootKeyId, "", names, id, &created);
+}
+
+// Looks up `key` and checks it allows `needed`; clears the thread's detail.
+LONG Begin(HKEY key, REGSAM needed, KeyRef* ref) {
+  internal::SetErrorDetail({});
+  auto found = TheStore().Find(key);
+  if (!found) return ERROR_INVALID_HANDLE;
+  if ((found->sam & needed) != needed) return ERROR_ACCESS_DENIED;
+  *ref = std::move(*found);
+  return ERROR_SUCCESS;
+}
+
+LONG CopyData(const std::string& bytes, uint8_t* data, DWORD* size) {
+  if (!size) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+  const DWORD needed = static_cast<DWORD>(bytes.size());
+  if (!data) {
+    *size = needed;
+    return ERROR_SUCCESS;
+  }
+  if (*size < needed) {
+    *size = needed;
+    return ERROR_MORE_DATA;
+  }
+  if (needed) std::memcpy(data, bytes.data(), needed);
+  *size = needed;
+  return ERROR_SUCCESS;
+}
+
+LONG CopyName(const std::string& found, std::string* name, DWORD* cch_name) {
+  const size_t chars = internal::CharCount(found);
+  if (!cch_name || chars + 1 > *cch_name) return ERROR_MORE_DATA;
+  *name = found;
+  *cch_name = static_cast<DWORD>(chars);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+namespace internal {
+
+Hive* HiveOf(HKEY root) {
+  auto ref = Store::Predefined(root);
+  return root >= HKEY_CLASSES_ROOT && root <= HKEY_USERS ? ref->hive : nullptr;
+}
+
+Batch::~Batch() {
+  for (auto it = hives_.rbegin(); it != hives_.rend(); ++it)
+    if (it->open) it->hive->Rollback();
+}
+
+LONG Batch::Add(HKEY root) {
+  Hive* hive = HiveOf(root);
+  return hive ? AddHive(hive) : ERROR_INVALID_HANDLE;
+}
+
+LONG Batch::AddHive(Hive* hive) {
+  for (const Entry& e : hives_)
+    if (e.hive == hive) return ERROR_SUCCESS;
+  std::unique_lock lock(hive->mutex());
+  LONG rc = hive->Begin();
+  if (rc != ERROR_SUCCESS) return rc;
+  hives_.push_back(Entry{hive, std::move(lock), true});
+  return ERROR_SUCCESS;
+}
+
+LONG Batch::Commit() {
+  for (Entry& e : hives_) {
+    if (!e.open) continue;
+    LONG rc = e.hive->Commit();
+    if (rc != ERROR_SUCCESS) return rc;
+    e.open = false;
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace internal
+
+std::string HiveFile(HKEY root) { return HivePath(root); }
+
+LONG RegOpenKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM sam,
+                  HKEY* result) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  KeyRef ref;
+  LONG rc = Begin(key, 0, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names;
+  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
+  KeyRef opened = ref;
+  opened.sam = sam;
+  opened.predefined = false;
+  if (!names.empty()) {
+    opened.path = JoinFolded(ref.path, names);
+    std::lock_guard lock(ref.hive->mutex());
+    if ((rc = ref.hive->FindKey(opened.path, &opened.id)) != ERROR_SUCCESS) return rc;
+  } else if (ref.id) {
+    std::lock_guard lock(ref.hive->mutex());
+    if ((rc = ref.hive->CheckKey(ref.id)) != ERROR_SUCCESS) return rc;
+  }
+  *result = TheStore().Add(std::move(opened));
+  return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM sam,
+                    HKEY* result, DWORD* disposition) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  KeyRef ref;
+  LONG rc = Begin(key, 0, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names;
+  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
+  if (!names.empty() && !(ref.sam & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+  KeyRef created = ref;
+  created.sam = sam;
+  created.predefined = false;
+  created.path = JoinFolded(ref.path, names);
+  bool is_new = false;
+  {
+    std::lock_guard lock(ref.hive->mutex());
+    if (ref.id) {
+      rc = ref.hive->CreatePath(ref.id, ref.path, names, &created.id, &is_new);
+    } else {
+      std::vector<std::string> all;
+      SplitPath(ref.display, &all);
+      all.insert(all.end(), names.begin(), names.end());
+      rc = ref.hive->CreatePath(kRootKeyId, "", all, &created.id, &is_new);
+    }
+  }
+  if (rc != ERROR_SUCCESS) return rc;
+  if (disposition) *disposition = is_new ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  *result = TheStore().Add(std::move(created));
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) return ERROR_SUCCESS;
+  return TheStore().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, uint8_t* data, DWORD* size) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref.hive->mutex());
+  int64_t id = 0;
+  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc;
+  DWORD found_type = REG_NONE;
+  std::string bytes;
+  if ((rc = ref.hive->GetValue(id, internal::FoldCase(name), &found_type, &bytes)) != ERROR_SUCCESS)
+    return rc;
+  if (type) *type = found_type;
+  return CopyData(bytes, data, size);
+}
+
+LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const uint8_t* data, DWORD size) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_SET_VALUE, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (internal::CharCount(name) > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
+  if (size && !data) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(ref.hive->mutex());
+  int64_t id = 0;
+  if ((rc = CreatedIdOf(ref, &id)) != ERROR_SUCCESS) return rc;
+  return ref.hive->SetValue(id, name, type,
+                            std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+LONG RegDeleteKey(HKEY key, std::string_view sub_key) {
+  KeyRef ref;
+  LONG rc = Begin(key, 0, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names;
+  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
+  if (names.empty() && ref.predefined) return ERROR_ACCESS_DENIED;  // a root
+  std::lock_guard lock(ref.hive->mutex());
+  return ref.hive->DeleteKey(JoinFolded(ref.path, names));
+}
+
+namespace {
+
+// Deletes the key at `path` and everything below it; the hive is locked.
+LONG DeleteTreeAt(Hive* hive, const std::string& path) {
+  int64_t id = 0;
+  LONG rc = hive->FindKey(path, &id);
+  if (rc != ERROR_SUCCESS) return rc;
+  while (true) {
+    std::string child;
+    rc = hive->SubkeyAt(id, 0, &child);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) return rc;
+    rc = DeleteTreeAt(hive, path.empty() ? internal::FoldCase(child)
+                                         : path + "\\" + internal::FoldCase(child));
+    if (rc != ERROR_SUCCESS) return rc;
+  }
+  return hive->DeleteKey(path);
+}
+
+}  // namespace
+
+LONG RegDeleteTree(HKEY key, std::string_view sub_key) {
+  KeyRef ref;
+  LONG rc = Begin(key, 0, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names;
+  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
+  if (names.empty() && ref.predefined) return ERROR_ACCESS_DENIED;  // a root
+  const std::string path = JoinFolded(ref.path, names);
+  {
+    // Nothing to delete: no need to create a hive file for the transaction.
+    std::lock_guard lock(ref.hive->mutex());
+    int64_t id = 0;
+    if ((rc = ref.hive->FindKey(path, &id)) != ERROR_SUCCESS) return rc;
+  }
+  internal::Batch batch;
+  if ((rc = batch.AddHive(ref.hive)) != ERROR_SUCCESS) return rc;
+  if ((rc = DeleteTreeAt(ref.hive, path)) != ERROR_SUCCESS) return rc;
+  return batch.Commit();
+}
+
+LONG RegDeleteValue(HKEY key, std::string_view name) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_SET_VALUE, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref.hive->mutex());
+  int64_t id = 0;
+  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc;
+  return ref.hive->DeleteValue(id, internal::FoldCase(name));
+}
+
+LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name, DWORD* cch_name) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_ENUMERATE_SUB_KEYS, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref.hive->mutex());
+  int64_t id = 0;
+  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
+  std::string found;
+  if ((rc = ref.hive->SubkeyAt(id, index, &found)) != ERROR_SUCCESS) return rc;
+  return CopyName(found, name, cch_name);
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name, DWORD* type,
+                  uint8_t* data, DWORD* size) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref.hive->mutex());
+  int64_t id = 0;
+  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
+  std::string found, bytes;
+  DWORD found_type = REG_NONE;
+  if ((rc = ref.hive->ValueAt(id, index, &found, &found_type, &bytes)) != ERROR_SUCCESS) return rc;
+  if ((rc = CopyName(found, name, cch_name)) != ERROR_SUCCESS) return rc;
+  if (type) *type = found_type;
+  return CopyData(bytes, data, size);
+}
+
+LONG RegQueryInfoKey(HKEY key, DWORD* subkeys, DWORD* max_subkey_len, DWORD* values,
+                     DWORD* max_value_name_len, DWORD* max_value_len) {
+  KeyRef ref;
+  LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref.hive->mutex());
+  internal::KeyInfo info;
+  int64_t id = 0;
+  rc = IdOf(ref, &id);
+  if (rc == ERROR_SUCCESS)
+    rc = ref.hive->Info(id, &info);
+  else if (rc == ERROR_FILE_NOT_FOUND && ref.predefined)
+    rc = ERROR_SUCCESS;  // a root with nothing stored yet
+  if (rc != ERROR_SUCCESS) return rc;
+  if (subkeys) *subkeys = info.subkeys;
+  if (max_subkey_len) *max_subkey_len = info.max_subkey_len;
+  if (values) *values = info.values;
+  if (max_value_name_len) *max_value_name_len = info.max_value_name_len;
+  if (max_value_len) *max_value_len = info.max_value_len;
+  return ERROR_SUCCESS;
+}
+
+LONG RegConnectRegistry(std::string_view machine, HKEY root, HKEY* result) {
+  internal::SetErrorDetail({});
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  if (!machine.empty()) return ERROR_BAD_NETPATH;
+  if (root < HKEY_CLASSES_ROOT || root > HKEY_USERS) return ERROR_INVALID_HANDLE;
+  *result = root;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace registry

@@ -35,7 +35,9 @@ endfunction()
 
 # qv_add_test(NAME SOURCES ... LIBS ...)
 # A GoogleTest executable; its cases run under CTest with the components of
-# the build tree on the search path and a private registry directory.
+# the build tree on the search path, and a registry folder and a local data
+# folder inside the build tree, so that no test reaches the user's or the
+# machine's real ones (tests that use the registry set their own).
 function(qv_add_test NAME)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${ARG_SOURCES})
@@ -45,7 +47,7 @@ function(qv_add_test NAME)
   # gtest_discover_tests (CMake 3.25) splits a multi-variable ENVIRONMENT
   # property apart and keeps only the first variable.
   set_target_properties(${NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;QV_COMPONENT_PATH=${CMAKE_BINARY_DIR}/bin;QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    "env;QV_COMPONENT_PATH=${CMAKE_BINARY_DIR}/bin;QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${CMAKE_BINARY_DIR};QV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -2,6 +2,7 @@
 // returns the process exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@ using Args = std::vector<std::string>;
 int Classes(const Args& args);
 int Call(const Args& args);
 int Run(const Args& args);
+int Reg(const Args& args);
+int Settings(const Args& args);
+int Register(const Args& args);
+int Unregister(const Args& args);
+
+// A registry result as a sentence, with the registry file's name and the
+// reason when a file was the cause.
+std::string RegistryErrorText(int32_t rc);
 
 // Prints "error NUMBER (SOURCE): DESCRIPTION" (after `where`, when given)
 // to standard error.

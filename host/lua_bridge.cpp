@@ -9,6 +9,7 @@
 
 #include "qv/component.h"
 #include "qv/dispatch.h"
+#include "qv/error_object.h"
 
 namespace qvhost {
 
@@ -209,7 +210,19 @@ qv::Variant ToVariant(lua_State* L, int index) {
       const char* s = lua_tolstring(L, index, &len);
       return qv::Variant(std::string(s, len));
     }
-    case LUA_TTABLE: return TableToArray(L, index);
+    case LUA_TTABLE:
+      // A caught error goes to members as the runtime's error object.
+      if (IsQuorvelError(L, index)) {
+        lua_getfield(L, index, "number");
+        lua_getfield(L, index, "source");
+        lua_getfield(L, index, "description");
+        qv::Error e(static_cast<int32_t>(lua_tointeger(L, -3)),
+                    lua_tostring(L, -2) ? lua_tostring(L, -2) : "",
+                    lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+        lua_pop(L, 3);
+        return qv::Variant(qv::ObjectPtr(qv::MakeErrorObject(e)));
+      }
+      return TableToArray(L, index);
     case LUA_TLIGHTUSERDATA: {
       void* p = lua_touserdata(L, index);
       if (p == &null_tag) return qv::Variant::Null();

@@ -22,7 +22,8 @@
 //
 // A raised error becomes a Lua error value: a table with the fields
 // `number`, `source`, `description` and `where` (the script position), whose
-// tostring is "error NUMBER (SOURCE): DESCRIPTION".
+// tostring is "error NUMBER (SOURCE): DESCRIPTION". Passed to a member, such
+// a value becomes the runtime's error object (qv/error_object.h).
 #pragma once
 
 struct lua_State;

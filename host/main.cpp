@@ -21,6 +21,14 @@ constexpr Command kCommands[] = {
      "qv call PROGID MEMBER [ARG...]    call one member late bound, print the result"},
     {"run", qvhost::Run,
      "qv run SCRIPT.lua [ARG...]        run a Lua script with CreateObject"},
+    {"reg", qvhost::Reg,
+     "qv reg query|add|delete|export|import ...   the registry tool (qv reg /? for more)"},
+    {"settings", qvhost::Settings,
+     "qv settings [NAME VALUE]          print the settings, or change one"},
+    {"register", qvhost::Register,
+     "qv register LIBRARY               register a library's classes"},
+    {"unregister", qvhost::Unregister,
+     "qv unregister LIBRARY             remove a library's registrations"},
 };
 
 void Usage(FILE* out) {

@@ -1,0 +1,69 @@
+#include "logger/logger.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "qv/dispatch.h"
+#include "settings/preference_loader.h"
+
+namespace qvhelper {
+
+const qv::InterfaceInfo& _Logger::Describe() {
+  static const qv::InterfaceInfo info = qv::InterfaceBuilder<_Logger>("_Logger")
+                                            .Method<&_Logger::LogError>("LogError", {"robjError"})
+                                            .Method<&_Logger::WriteLog>("WriteLog", {"sLogMessage"})
+                                            .Build();
+  return info;
+}
+
+Logger::Logger() {
+  try {
+    PreferenceLoader preferences;
+    path_ = preferences.get_ErrorLogFileName();
+  } catch (...) {
+    path_.clear();
+  }
+}
+
+void Logger::LogError(qv::ObjectPtr& robjError) {
+  try {
+    if (!robjError) return;
+    const std::string source = qv::Invoke(*robjError, "Source", qv::kPropertyGet).ToString();
+    const int32_t number = qv::Invoke(*robjError, "Number", qv::kPropertyGet).ToLong();
+    const std::string description =
+        qv::Invoke(*robjError, "Description", qv::kPropertyGet).ToString();
+    WriteLog("Error.Source: " + source + "; Error.Number: " + std::to_string(number) +
+             "; Error.Description: " + description);
+  } catch (...) {
+    // Logging never fails towards its caller.
+  }
+}
+
+void Logger::WriteLog(const std::string& sLogMessage) {
+  try {
+    if (path_.empty()) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return;
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d - %02d:%02d:%02d - ", local.tm_mon + 1,
+                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string line = stamp + sLogMessage + "\r\n";
+    // One write to a file opened for appending: the kernel puts the whole
+    // line at the end, so lines of other writers never land inside it.
+    const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    ssize_t n;
+    do {
+      n = write(fd, line.data(), line.size());
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+  } catch (...) {
+  }
+}
+
+}  // namespace qvhelper

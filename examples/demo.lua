@@ -97,3 +97,40 @@ print("SaveAs(" .. folder .. "/qv-demo-report) -> " .. doc.FullName)
 word:Quit()
 local _, quit_err = pcall(function() return word.Visible end)
 print("after Quit: " .. tostring(quit_err))
+
+section("qvhelper.Registry (tools/demo.sh uses a scratch registry)")
+local HKCU, REG_SZ, REG_DWORD = -2147483647, 1, 4
+local reg = CreateObject("qvhelper.Registry")
+reg.ClassKey = HKCU
+reg.SectionKey = "Software\\Quorvel\\Demo"
+reg.ValueKey = "Greeting"
+reg.ValueType = REG_SZ
+reg.Value = "Home is %HOME%"             -- two "%": stored as REG_EXPAND_SZ
+print("Value (expanded)      -> " .. tostring(reg.Value))
+print("ValueType after read  -> " .. reg.ValueType)
+reg.ValueKey = "Count"
+reg.ValueType = REG_DWORD
+reg.Value = 42
+local _, names, count = reg:EnumerateValues({}, 0)
+print(("EnumerateValues       -> %d: %s, %s"):format(count, names[1], names[2]))
+reg.SectionKey = "Software\\Quorvel\\Missing"
+reg.Default = "(default)"
+print("missing value         -> " .. reg.Value)
+local ok, err = pcall(function() return reg:DeleteKey() end)
+print("DeleteKey on missing  -> " .. tostring(err))
+
+section("qvhelper.PreferenceLoader")
+local prefs = CreateObject("qvhelper.PreferenceLoader")
+print("Protocol, PortNumber  -> " .. prefs.Protocol .. ", " .. prefs.PortNumber)
+prefs.Protocol = " ftp "
+print("after Protocol=' ftp ' -> " .. prefs.Protocol .. ", " .. prefs.PortNumber)
+prefs.Protocol = "HTTP"
+print("ConnectURL            -> " .. prefs.ConnectURL)
+print("ErrorLogFileName      -> " .. prefs.ErrorLogFileName)
+
+section("qvhelper.Logger")
+local logger = CreateObject("qvhelper.Logger")
+logger:WriteLog("demo started")
+local _, failure = pcall(CreateObject, "no.Such")
+logger:LogError(failure)                 -- a caught error is an error object
+for line in io.lines(prefs.ErrorLogFileName) do print("log: " .. line:gsub("\r$", "")) end

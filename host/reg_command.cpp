@@ -266,11 +266,27 @@ std::string FullName(HKEY root, std::string sub) {
   return std::string(RootName(root)) + (sub.empty() ? "" : "\\" + sub);
 }
 
+// Checks the count of positional arguments and reads the key among them.
+bool KeyArgument(const Options& o, size_t count, HKEY* root, std::string* sub) {
+  if (o.positional.size() != count) {
+    Fail("Invalid syntax.\nType \"qv reg\" for usage.");
+    return false;
+  }
+  return ParseKey(o.positional[0], root, sub);
+}
+
+// Reports the end of a verb that changes the registry.
+int Finish(LONG rc) {
+  if (rc == ERROR_FILE_NOT_FOUND) return std::fputs(kNotFound, stderr), 1;
+  if (rc != ERROR_SUCCESS) return Fail(RegistryErrorText(rc));
+  std::printf("The operation completed successfully.\n");
+  return 0;
+}
+
 int Query(const Options& o) {
-  if (o.positional.size() != 1) return Fail("Invalid syntax.\nType \"qv reg\" for usage.");
   HKEY root;
   std::string sub;
-  if (!ParseKey(o.positional[0], &root, &sub)) return 1;
+  if (!KeyArgument(o, 1, &root, &sub)) return 1;
   UniqueKey key;
   LONG rc = RegOpenKeyEx(root, sub, 0, KEY_READ, key.put());
   if (rc != ERROR_SUCCESS) {
@@ -356,10 +372,9 @@ std::optional<std::string> Encode(DWORD type, const std::string& data, const std
 }
 
 int Add(const Options& o) {
-  if (o.positional.size() != 1) return Fail("Invalid syntax.\nType \"qv reg\" for usage.");
   HKEY root;
   std::string sub;
-  if (!ParseKey(o.positional[0], &root, &sub)) return 1;
+  if (!KeyArgument(o, 1, &root, &sub)) return 1;
   DWORD type = REG_SZ;
   if (o.type) {
     bool known = false;
@@ -374,16 +389,13 @@ int Add(const Options& o) {
   if (rc == ERROR_SUCCESS && o.value)
     rc = RegSetValueEx(key.get(), *o.value, type, reinterpret_cast<const uint8_t*>(bytes->data()),
                        static_cast<DWORD>(bytes->size()));
-  if (rc != ERROR_SUCCESS) return Fail(RegistryErrorText(rc));
-  std::printf("The operation completed successfully.\n");
-  return 0;
+  return Finish(rc);
 }
 
 int Delete(const Options& o) {
-  if (o.positional.size() != 1) return Fail("Invalid syntax.\nType \"qv reg\" for usage.");
   HKEY root;
   std::string sub;
-  if (!ParseKey(o.positional[0], &root, &sub)) return 1;
+  if (!KeyArgument(o, 1, &root, &sub)) return 1;
   LONG rc;
   if (o.value || o.all_values) {
     UniqueKey key;
@@ -402,17 +414,13 @@ int Delete(const Options& o) {
     if (path.empty()) return Fail("A root key cannot be deleted.");
     rc = RegDeleteTree(root, path);
   }
-  if (rc == ERROR_FILE_NOT_FOUND) return std::fputs(kNotFound, stderr), 1;
-  if (rc != ERROR_SUCCESS) return Fail(RegistryErrorText(rc));
-  std::printf("The operation completed successfully.\n");
-  return 0;
+  return Finish(rc);
 }
 
 int Export(const Options& o) {
-  if (o.positional.size() != 2) return Fail("Invalid syntax.\nType \"qv reg\" for usage.");
   HKEY root;
   std::string sub;
-  if (!ParseKey(o.positional[0], &root, &sub)) return 1;
+  if (!KeyArgument(o, 2, &root, &sub)) return 1;
   const std::string& file = o.positional[1];
   struct stat st;
   if (!o.force && stat(file.c_str(), &st) == 0)

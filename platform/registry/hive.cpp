@@ -101,6 +101,11 @@ class Hive::Stmt {
 class Hive::Txn {
  public:
   Txn(Hive& hive, LONG* rc) : hive_(hive) {
+    // A write ends a read series: its snapshot cannot turn into a write.
+    if (hive.reading_ && hive.batch_depth_ == 0) {
+      Run("COMMIT");
+      hive.reading_ = false;
+    }
     nested_ = !sqlite3_get_autocommit(hive.db_);
     *rc = Run(nested_ ? "SAVEPOINT registry_write" : "BEGIN IMMEDIATE");
     open_ = *rc == ERROR_SUCCESS;
@@ -140,6 +145,7 @@ Hive::Hive(std::string path, unsigned file_mode) : path_(std::move(path)), file_
 Hive::~Hive() { Close(); }
 
 void Hive::Close() {
+  reading_ = false;
   for (auto& [sql, s] : statements_) sqlite3_finalize(s);
   statements_.clear();
   if (db_) sqlite3_close_v2(db_);
@@ -531,6 +537,28 @@ void Hive::Rollback() {
   const std::string name = "batch" + std::to_string(batch_depth_);
   sqlite3_exec(db_, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
   sqlite3_exec(db_, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+}
+
+void Hive::BeginRead() {
+  mu_.lock();
+  if (read_depth_++ > 0 || batch_depth_ > 0) return;
+  LONG rc;
+  if (!Db(false, &rc) || !sqlite3_get_autocommit(db_)) return;
+  // Deferred: the read lock is taken by the first read and kept.
+  Stmt s(*this, "BEGIN", &rc);
+  reading_ = s && s.Step(&rc) == SQLITE_DONE;
+}
+
+void Hive::EndRead() {
+  if (--read_depth_ == 0 && reading_) {
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+      LONG rc;
+      Stmt s(*this, "COMMIT", &rc);
+      if (s) s.Step(&rc);
+    }
+    reading_ = false;
+  }
+  mu_.unlock();
 }
 
 std::string Hive::IntegrityCheck() {

@@ -72,6 +72,11 @@ class Hive {
   LONG Commit();
   void Rollback();
 
+  // A read series (see ReadSeries): one read transaction from the first
+  // BeginRead to the matching EndRead; the hive stays locked in between.
+  void BeginRead();
+  void EndRead();
+
   // Runs SQLite's integrity check; "ok" when healthy.
   std::string IntegrityCheck();
 
@@ -92,6 +97,8 @@ class Hive {
   unsigned file_mode_;
   bool broken_ = false;  // close and reopen before the next use
   int batch_depth_ = 0;
+  int read_depth_ = 0;
+  bool reading_ = false;  // a read transaction of a series is open
   std::recursive_mutex mu_;
   sqlite3* db_ = nullptr;
   bool initialized_ = false;  // the schema exists

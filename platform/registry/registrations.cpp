@@ -35,6 +35,12 @@ LONG SetText(const std::string& sub_key, std::string_view name, std::string_view
                        static_cast<DWORD>(data.size()));
 }
 
+// Each is one name: never a path that could reach other keys.
+bool SingleNames(std::string_view progid, std::string_view clsid) {
+  return !progid.empty() && !clsid.empty() && progid.find('\\') == std::string_view::npos &&
+         clsid.find('\\') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<ClassRegistration> FindClassRegistration(std::string_view progid) {
@@ -48,9 +54,7 @@ std::optional<ClassRegistration> FindClassRegistration(std::string_view progid) 
 
 LONG RegisterClassServer(std::string_view progid, std::string_view clsid,
                          std::string_view description, std::string_view path) {
-  if (progid.empty() || clsid.empty() || progid.find('\\') != std::string_view::npos ||
-      clsid.find('\\') != std::string_view::npos)
-    return ERROR_INVALID_PARAMETER;
+  if (!SingleNames(progid, clsid)) return ERROR_INVALID_PARAMETER;
   internal::Batch batch;
   LONG rc = batch.Add(HKEY_CLASSES_ROOT);
   if (rc != ERROR_SUCCESS) return rc;
@@ -72,10 +76,7 @@ LONG RegisterClassServer(std::string_view progid, std::string_view clsid,
 }
 
 LONG UnregisterClassServer(std::string_view progid, std::string_view clsid) {
-  // Each is one name: never a path that could reach other keys.
-  if (progid.empty() || clsid.empty() || progid.find('\\') != std::string_view::npos ||
-      clsid.find('\\') != std::string_view::npos)
-    return ERROR_INVALID_PARAMETER;
+  if (!SingleNames(progid, clsid)) return ERROR_INVALID_PARAMETER;
   internal::Batch batch;
   LONG rc = batch.Add(HKEY_CLASSES_ROOT);
   if (rc != ERROR_SUCCESS) return rc;

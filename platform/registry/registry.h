@@ -159,6 +159,23 @@ REGISTRY_EXPORT std::string LastErrorDetail();
 // machine hive); empty for anything else.
 REGISTRY_EXPORT std::string HiveFile(HKEY root);
 
+// A series of reads from one hive as one read transaction: within the
+// object's life, the reads of this thread from the hive of `root` see one
+// unchanging state of it and take the hive file's locks only once, which
+// makes a series of reads several times faster. A write in the meantime
+// ends the series (later reads see the new state). Other threads wait for
+// the hive meanwhile; keep it short.
+class REGISTRY_EXPORT ReadSeries {
+ public:
+  explicit ReadSeries(HKEY root);
+  ~ReadSeries();
+  ReadSeries(const ReadSeries&) = delete;
+  ReadSeries& operator=(const ReadSeries&) = delete;
+
+ private:
+  void* hive_;
+};
+
 // Owns an open key handle and closes it.
 class UniqueKey {
  public:

@@ -33,6 +33,7 @@ struct KeyRef {
   REGSAM sam = KEY_ALL_ACCESS;
   bool predefined = false;
 };
+using KeyPtr = std::shared_ptr<const KeyRef>;
 
 std::string EnvDir(const char* name) {
   const char* v = std::getenv(name);
@@ -69,11 +70,11 @@ class Store {
     return h.get();
   }
 
-  std::optional<KeyRef> Find(HKEY key) {
+  KeyPtr Find(HKEY key) {
     if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) return Predefined(key);
     std::lock_guard lock(mu_);
     auto it = handles_.find(key);
-    if (it == handles_.end()) return std::nullopt;
+    if (it == handles_.end()) return nullptr;
     return it->second;
   }
 
@@ -85,7 +86,7 @@ class Store {
       next_ += 4;
       if (next_ >= HKEY_CLASSES_ROOT) next_ = 0x1000;
     } while (handles_.count(next_));
-    handles_.emplace(next_, std::move(ref));
+    handles_.emplace(next_, std::make_shared<const KeyRef>(std::move(ref)));
     return next_;
   }
 
@@ -94,12 +95,12 @@ class Store {
     return handles_.erase(key) > 0;
   }
 
-  static std::optional<KeyRef> Predefined(HKEY root);
+  static KeyPtr Predefined(HKEY root);
 
  private:
   std::mutex mu_;
   std::map<std::string, std::unique_ptr<Hive>> hives_;
-  std::unordered_map<HKEY, KeyRef> handles_;
+  std::unordered_map<HKEY, KeyPtr> handles_;
   HKEY next_ = 0x1000;
 };
 
@@ -120,7 +121,18 @@ std::string HivePath(HKEY root) {
   }
 }
 
-std::optional<KeyRef> Store::Predefined(HKEY root) {
+KeyPtr Store::Predefined(HKEY root) {
+  // The key of each root, made again only when the folders named by the
+  // environment change (tests move them within a process).
+  struct Cached {
+    std::string machine, user;
+    KeyPtr roots[4];
+  };
+  thread_local Cached cache;
+  const std::string machine = MachineDir(), user = UserDir();
+  if (machine != cache.machine || user != cache.user) cache = Cached{machine, user, {}};
+  KeyPtr& cached = cache.roots[root - HKEY_CLASSES_ROOT];
+  if (cached) return cached;
   // The user's hive may hold secrets (a proxy password): only its owner
   // reads it. The machine hives are readable by every user.
   const unsigned mode = root == HKEY_CURRENT_USER ? 0600 : 0644;
@@ -133,7 +145,8 @@ std::optional<KeyRef> Store::Predefined(HKEY root) {
   } else {
     ref.id = kRootKeyId;
   }
-  return ref;
+  cached = std::make_shared<const KeyRef>(std::move(ref));
+  return cached;
 }
 
 // Splits a key path into names. One trailing backslash is allowed; an
@@ -185,12 +198,12 @@ LONG CreatedIdOf(const KeyRef& ref, int64_t* id) {
 }
 
 // Looks up `key` and checks it allows `needed`; clears the thread's detail.
-LONG Begin(HKEY key, REGSAM needed, KeyRef* ref) {
+LONG Begin(HKEY key, REGSAM needed, KeyPtr* ref) {
   internal::SetErrorDetail({});
-  auto found = TheStore().Find(key);
+  KeyPtr found = TheStore().Find(key);
   if (!found) return ERROR_INVALID_HANDLE;
   if ((found->sam & needed) != needed) return ERROR_ACCESS_DENIED;
-  *ref = std::move(*found);
+  *ref = std::move(found);
   return ERROR_SUCCESS;
 }
 
@@ -223,8 +236,7 @@ LONG CopyName(const std::string& found, std::string* name, DWORD* cch_name) {
 namespace internal {
 
 Hive* HiveOf(HKEY root) {
-  auto ref = Store::Predefined(root);
-  return root >= HKEY_CLASSES_ROOT && root <= HKEY_USERS ? ref->hive : nullptr;
+  return root >= HKEY_CLASSES_ROOT && root <= HKEY_USERS ? Store::Predefined(root)->hive : nullptr;
 }
 
 Batch::~Batch() {
@@ -261,25 +273,47 @@ LONG Batch::Commit() {
 
 std::string HiveFile(HKEY root) { return HivePath(root); }
 
-LONG RegOpenKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM sam,
-                  HKEY* result) {
+ReadSeries::ReadSeries(HKEY root) : hive_(internal::HiveOf(root)) {
+  if (hive_) static_cast<Hive*>(hive_)->BeginRead();
+}
+
+ReadSeries::~ReadSeries() {
+  if (hive_) static_cast<Hive*>(hive_)->EndRead();
+}
+
+namespace {
+
+// The common start of the opening calls: the base key, the names of the
+// path below it, and the new handle's record (still at the base key).
+LONG BeginOpen(HKEY key, std::string_view sub_key, REGSAM sam, HKEY* result, KeyPtr* base,
+               std::vector<std::string>* names, KeyRef* opened) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = 0;
-  KeyRef ref;
-  LONG rc = Begin(key, 0, &ref);
+  LONG rc = Begin(key, 0, base);
   if (rc != ERROR_SUCCESS) return rc;
+  if ((rc = SplitPath(sub_key, names)) != ERROR_SUCCESS) return rc;
+  *opened = **base;
+  opened->sam = sam;
+  opened->predefined = false;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG RegOpenKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM sam,
+                  HKEY* result) {
+  KeyPtr ref;
+  KeyRef opened;
   std::vector<std::string> names;
-  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  KeyRef opened = ref;
-  opened.sam = sam;
-  opened.predefined = false;
+  LONG rc = BeginOpen(key, sub_key, sam, result, &ref, &names, &opened);
+  if (rc != ERROR_SUCCESS) return rc;
   if (!names.empty()) {
-    opened.path = JoinFolded(ref.path, names);
-    std::lock_guard lock(ref.hive->mutex());
-    if ((rc = ref.hive->FindKey(opened.path, &opened.id)) != ERROR_SUCCESS) return rc;
-  } else if (ref.id) {
-    std::lock_guard lock(ref.hive->mutex());
-    if ((rc = ref.hive->CheckKey(ref.id)) != ERROR_SUCCESS) return rc;
+    opened.path = JoinFolded(ref->path, names);
+    std::lock_guard lock(ref->hive->mutex());
+    if ((rc = ref->hive->FindKey(opened.path, &opened.id)) != ERROR_SUCCESS) return rc;
+  } else if (ref->id) {
+    std::lock_guard lock(ref->hive->mutex());
+    if ((rc = ref->hive->CheckKey(ref->id)) != ERROR_SUCCESS) return rc;
   }
   *result = TheStore().Add(std::move(opened));
   return ERROR_SUCCESS;
@@ -287,28 +321,23 @@ LONG RegOpenKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM 
 
 LONG RegCreateKeyEx(HKEY key, std::string_view sub_key, DWORD /*options*/, REGSAM sam,
                     HKEY* result, DWORD* disposition) {
-  if (!result) return ERROR_INVALID_PARAMETER;
-  *result = 0;
-  KeyRef ref;
-  LONG rc = Begin(key, 0, &ref);
-  if (rc != ERROR_SUCCESS) return rc;
+  KeyPtr ref;
+  KeyRef created;
   std::vector<std::string> names;
-  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  if (!names.empty() && !(ref.sam & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-  KeyRef created = ref;
-  created.sam = sam;
-  created.predefined = false;
-  created.path = JoinFolded(ref.path, names);
+  LONG rc = BeginOpen(key, sub_key, sam, result, &ref, &names, &created);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!names.empty() && !(ref->sam & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+  created.path = JoinFolded(ref->path, names);
   bool is_new = false;
   {
-    std::lock_guard lock(ref.hive->mutex());
-    if (ref.id) {
-      rc = ref.hive->CreatePath(ref.id, ref.path, names, &created.id, &is_new);
+    std::lock_guard lock(ref->hive->mutex());
+    if (ref->id) {
+      rc = ref->hive->CreatePath(ref->id, ref->path, names, &created.id, &is_new);
     } else {
       std::vector<std::string> all;
-      SplitPath(ref.display, &all);
+      SplitPath(ref->display, &all);
       all.insert(all.end(), names.begin(), names.end());
-      rc = ref.hive->CreatePath(kRootKeyId, "", all, &created.id, &is_new);
+      rc = ref->hive->CreatePath(kRootKeyId, "", all, &created.id, &is_new);
     }
   }
   if (rc != ERROR_SUCCESS) return rc;
@@ -323,42 +352,42 @@ LONG RegCloseKey(HKEY key) {
 }
 
 LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, uint8_t* data, DWORD* size) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
-  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc;
+  if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc;
   DWORD found_type = REG_NONE;
   std::string bytes;
-  if ((rc = ref.hive->GetValue(id, internal::FoldCase(name), &found_type, &bytes)) != ERROR_SUCCESS)
+  if ((rc = ref->hive->GetValue(id, internal::FoldCase(name), &found_type, &bytes)) != ERROR_SUCCESS)
     return rc;
   if (type) *type = found_type;
   return CopyData(bytes, data, size);
 }
 
 LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const uint8_t* data, DWORD size) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_SET_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
   if (internal::CharCount(name) > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
   if (size && !data) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
-  if ((rc = CreatedIdOf(ref, &id)) != ERROR_SUCCESS) return rc;
-  return ref.hive->SetValue(id, name, type,
+  if ((rc = CreatedIdOf(*ref, &id)) != ERROR_SUCCESS) return rc;
+  return ref->hive->SetValue(id, name, type,
                             std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 LONG RegDeleteKey(HKEY key, std::string_view sub_key) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, 0, &ref);
   if (rc != ERROR_SUCCESS) return rc;
   std::vector<std::string> names;
   if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  if (names.empty() && ref.predefined) return ERROR_ACCESS_DENIED;  // a root
-  std::lock_guard lock(ref.hive->mutex());
-  return ref.hive->DeleteKey(JoinFolded(ref.path, names));
+  if (names.empty() && ref->predefined) return ERROR_ACCESS_DENIED;  // a root
+  std::lock_guard lock(ref->hive->mutex());
+  return ref->hive->DeleteKey(JoinFolded(ref->path, names));
 }
 
 namespace {
@@ -383,58 +412,58 @@ LONG DeleteTreeAt(Hive* hive, const std::string& path) {
 }  // namespace
 
 LONG RegDeleteTree(HKEY key, std::string_view sub_key) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, 0, &ref);
   if (rc != ERROR_SUCCESS) return rc;
   std::vector<std::string> names;
   if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  if (names.empty() && ref.predefined) return ERROR_ACCESS_DENIED;  // a root
-  const std::string path = JoinFolded(ref.path, names);
+  if (names.empty() && ref->predefined) return ERROR_ACCESS_DENIED;  // a root
+  const std::string path = JoinFolded(ref->path, names);
   {
     // Nothing to delete: no need to create a hive file for the transaction.
-    std::lock_guard lock(ref.hive->mutex());
+    std::lock_guard lock(ref->hive->mutex());
     int64_t id = 0;
-    if ((rc = ref.hive->FindKey(path, &id)) != ERROR_SUCCESS) return rc;
+    if ((rc = ref->hive->FindKey(path, &id)) != ERROR_SUCCESS) return rc;
   }
   internal::Batch batch;
-  if ((rc = batch.AddHive(ref.hive)) != ERROR_SUCCESS) return rc;
-  if ((rc = DeleteTreeAt(ref.hive, path)) != ERROR_SUCCESS) return rc;
+  if ((rc = batch.AddHive(ref->hive)) != ERROR_SUCCESS) return rc;
+  if ((rc = DeleteTreeAt(ref->hive, path)) != ERROR_SUCCESS) return rc;
   return batch.Commit();
 }
 
 LONG RegDeleteValue(HKEY key, std::string_view name) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_SET_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
-  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc;
-  return ref.hive->DeleteValue(id, internal::FoldCase(name));
+  if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc;
+  return ref->hive->DeleteValue(id, internal::FoldCase(name));
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name, DWORD* cch_name) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_ENUMERATE_SUB_KEYS, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
-  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
+  if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
   std::string found;
-  if ((rc = ref.hive->SubkeyAt(id, index, &found)) != ERROR_SUCCESS) return rc;
+  if ((rc = ref->hive->SubkeyAt(id, index, &found)) != ERROR_SUCCESS) return rc;
   return CopyName(found, name, cch_name);
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name, DWORD* type,
                   uint8_t* data, DWORD* size) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
-  if ((rc = IdOf(ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
+  if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
   std::string found, bytes;
   DWORD found_type = REG_NONE;
-  if ((rc = ref.hive->ValueAt(id, index, &found, &found_type, &bytes)) != ERROR_SUCCESS) return rc;
+  if ((rc = ref->hive->ValueAt(id, index, &found, &found_type, &bytes)) != ERROR_SUCCESS) return rc;
   if ((rc = CopyName(found, name, cch_name)) != ERROR_SUCCESS) return rc;
   if (type) *type = found_type;
   return CopyData(bytes, data, size);
@@ -442,16 +471,16 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name, DWO
 
 LONG RegQueryInfoKey(HKEY key, DWORD* subkeys, DWORD* max_subkey_len, DWORD* values,
                      DWORD* max_value_name_len, DWORD* max_value_len) {
-  KeyRef ref;
+  KeyPtr ref;
   LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  std::lock_guard lock(ref.hive->mutex());
+  std::lock_guard lock(ref->hive->mutex());
   internal::KeyInfo info;
   int64_t id = 0;
-  rc = IdOf(ref, &id);
+  rc = IdOf(*ref, &id);
   if (rc == ERROR_SUCCESS)
-    rc = ref.hive->Info(id, &info);
-  else if (rc == ERROR_FILE_NOT_FOUND && ref.predefined)
+    rc = ref->hive->Info(id, &info);
+  else if (rc == ERROR_FILE_NOT_FOUND && ref->predefined)
     rc = ERROR_SUCCESS;  // a root with nothing stored yet
   if (rc != ERROR_SUCCESS) return rc;
   if (subkeys) *subkeys = info.subkeys;

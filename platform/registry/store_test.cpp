@@ -382,6 +382,29 @@ TEST_F(RegistryTest, AWriterKilledMidwayLeavesAHealthyHive) {
         << i;
 }
 
+TEST_F(RegistryTest, AReadSeriesSeesOneStateOfTheHive) {
+  ASSERT_EQ(SetText(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "v", "1"), ERROR_SUCCESS);
+  {
+    ReadSeries series(HKEY_CURRENT_USER);
+    EXPECT_TRUE(Get(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "v"));
+    // Another process writes meanwhile; the series does not see it...
+    int fd = -1;
+    pid_t pid = StartWriter("s", 1, &fd);
+    ASSERT_EQ(ReadProgress(fd, 1), 0);
+    close(fd);
+    waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(Get(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "vs0"));
+    // ...until a write of its own ends it.
+    ASSERT_EQ(SetText(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "w", "2"), ERROR_SUCCESS);
+    EXPECT_TRUE(Get(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "vs0"));
+    EXPECT_TRUE(Get(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "w"));
+  }
+  EXPECT_TRUE(Get(HKEY_CURRENT_USER, "Software\\Quorvel\\Default", "vs0"));
+  // A series on a hive without a file, or on no root, is no series at all.
+  ReadSeries none(HKEY_USERS), nothing(0);
+  EXPECT_FALSE(Get(HKEY_USERS, "X", "v"));
+}
+
 TEST_F(RegistryTest, ThreadsShareTheHive) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)

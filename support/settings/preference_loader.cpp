@@ -6,6 +6,7 @@
 
 #include "qv/dispatch.h"
 #include "qv/text.h"
+#include "registry/registry.h"
 
 namespace qvhelper {
 
@@ -125,6 +126,8 @@ std::string PreferenceLoader::get_AppPath() {
 }
 
 std::string PreferenceLoader::get_ConnectURL() {
+  // The protocol and the value, read as one.
+  registry::ReadSeries series(registry::HKEY_CURRENT_USER);
   const bool ftp = get_Protocol() == "FTP";
   const qv::Variant v = Read(ftp ? "FTPWebResponseConnectURL" : "HTTPWebResponseConnectURL");
   if (IsBlank(v)) return ftp ? kDefaultFtpServer : kDefaultHttpServer;
@@ -158,6 +161,8 @@ void PreferenceLoader::put_SocketTraceEnabled(qv::Bool v) {
 }
 
 int32_t PreferenceLoader::get_PortNumber() {
+  // The protocol and the value, read as one.
+  registry::ReadSeries series(registry::HKEY_CURRENT_USER);
   const bool ftp = get_Protocol() == "FTP";
   return ReadNumber(ftp ? "FTPWebResponsePortNumber" : "HTTPWebResponsePortNumber", ftp ? 21 : 80);
 }
@@ -201,6 +206,8 @@ std::string PreferenceLoader::get_ProxyType() {
 }
 
 qv::Bool PreferenceLoader::get_SecureSession() {
+  // The protocol and the value, read as one.
+  registry::ReadSeries series(registry::HKEY_CURRENT_USER);
   return qv::ToBool(ReadFlag(ByProtocol("HTTPSecure", "FTPSecure")));
 }
 
@@ -209,6 +216,8 @@ void PreferenceLoader::put_SecureSession(qv::Bool v) {
 }
 
 int32_t PreferenceLoader::get_Timeout() {
+  // The protocol and the value, read as one.
+  registry::ReadSeries series(registry::HKEY_CURRENT_USER);
   return ReadNumber(ByProtocol("HTTPWebResponseTimeout", "FTPWebResponseTimeout"), 60);
 }
 

@@ -155,6 +155,8 @@ qv::Variant Registry::get_Value() {
   registry::UniqueKey remote, key;
   registry::HKEY root;
   if (ConnectRoot(machine_, class_key_, &remote, &root) != registry::ERROR_SUCCESS) return default_;
+  // The size and the data come from the same state of the hive.
+  registry::ReadSeries series(root);
   // A key that does not open makes the query below fail.
   registry::RegOpenKeyEx(root, section_key_, 0, registry::KEY_QUERY_VALUE, key.put());
   registry::DWORD type = 0, size = 0;

@@ -21,6 +21,7 @@ int Unregister(const Args& args);
 // A registry result as a sentence, with the registry file's name and the
 // reason when a file was the cause.
 std::string RegistryErrorText(int32_t rc);
+int Collect(const Args& args);
 
 // Prints "error NUMBER (SOURCE): DESCRIPTION" (after `where`, when given)
 // to standard error.

@@ -29,6 +29,8 @@ constexpr Command kCommands[] = {
      "qv register LIBRARY               register a library's classes"},
     {"unregister", qvhost::Unregister,
      "qv unregister LIBRARY             remove a library's registrations"},
+    {"collect", qvhost::Collect,
+     "qv collect [OPTION...]            fetch the web survey responses (--help)"},
 };
 
 void Usage(FILE* out) {

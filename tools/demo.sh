@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libraries and the qv host, then runs the demo script, which
-# exercises every class and prints what it did.
+# Builds the libraries and the qv host, then shows the main job: qv collect
+# brings the survey responses home from a local FTP server that this script
+# starts with sample responses. Then the demo script exercises every class.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -8,9 +9,35 @@ qv_ensure_packages
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF >/dev/null
 cmake --build build
+
+demo=$(mktemp -d /tmp/qv-demo.XXXXXX)
+server=
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  rm -rf "$demo"
+}
+trap cleanup EXIT
 # The demo writes settings and a log: into a scratch registry and data
 # folder, unless you name your own.
-scratch=$(mktemp -d)
-export QV_REGISTRY_DIR=${QV_REGISTRY_DIR:-$scratch/registry}
-export XDG_DATA_HOME=${XDG_DATA_HOME:-$scratch/data}
-exec build/bin/qv run examples/demo.lua "$@"
+export QV_REGISTRY_DIR=${QV_REGISTRY_DIR:-$demo/registry}
+export XDG_DATA_HOME=${XDG_DATA_HOME:-$demo/data}
+mkdir -p "$demo/server/responses" "$QV_REGISTRY_DIR"
+for n in 1 2 3; do
+  printf 'RESPONDENT=%d\r\nQ1=Yes\r\nQ2=%d\r\n' "$n" $((n * 2)) > "$demo/server/responses/resp$n.wsr"
+done
+echo "not a response" > "$demo/server/responses/readme.txt"
+/usr/bin/python3 tests/fixtures/ftp_server.py --root "$demo/server" --user demo \
+  --password demo-pass --port-file "$demo/port" > "$demo/ftp.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -s "$demo/port" ] && break; sleep 0.1; done
+port=$(cat "$demo/port")
+
+echo "== qv collect: the responses on a local FTP server (127.0.0.1 port $port)"
+echo "   on the server: $(ls "$demo/server/responses" | tr '\n' ' ')"
+QV_PASSWORD=demo-pass build/bin/qv collect --protocol FTP --server 127.0.0.1 --port "$port" \
+  --user demo --directory responses --passive --folder "$demo/collected"
+echo "   collected:     $(ls "$demo/collected" | tr '\n' ' ')"
+echo "   left behind:   $(ls "$demo/server/responses" | tr '\n' ' ')"
+echo "   first one:     $(tr -d '\r' < "$demo/collected/RESP1.WSR" | tr '\n' ' ')"
+
+build/bin/qv run examples/demo.lua "$@"

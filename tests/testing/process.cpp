@@ -104,9 +104,34 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   return result;
 }
 
+namespace {
+
+// The folders MakeTempDir made, removed when the test process ends (kept
+// when $QV_KEEP_TEST_DIRS is set, to look at what a failing test left).
+class TempDirs {
+ public:
+  ~TempDirs() {
+    if (std::getenv("QV_KEEP_TEST_DIRS")) return;
+    std::error_code ignored;
+    for (const std::string& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+  void Add(std::string dir) { dirs_.push_back(std::move(dir)); }
+
+ private:
+  std::vector<std::string> dirs_;
+};
+
+TempDirs& CreatedDirs() {
+  static TempDirs dirs;
+  return dirs;
+}
+
+}  // namespace
+
 std::string MakeTempDir(const std::string& name) {
   std::string base = (std::filesystem::temp_directory_path() / ("qvtest-" + name + "-XXXXXX"));
   if (!mkdtemp(base.data())) throw std::runtime_error("mkdtemp failed");
+  CreatedDirs().Add(base);
   return base;
 }
 

@@ -20,7 +20,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& input = {});
 
-// A fresh empty directory under the test's temporary directory.
+// A fresh empty directory under the test's temporary directory, removed with
+// its contents when the test process ends (unless $QV_KEEP_TEST_DIRS is set).
 std::string MakeTempDir(const std::string& name);
 
 std::string ReadFile(const std::string& path);

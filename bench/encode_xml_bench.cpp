@@ -2,6 +2,8 @@
 // bytes, the limit any single pass can reach. Reports MB/s and the ratio.
 #include <benchmark/benchmark.h>
 
+#include "timing_reporter.h"
+
 #include <cstring>
 #include <string>
 
@@ -45,22 +47,13 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  struct Reporter : benchmark::ConsoleReporter {
-    double encode = 0, copy = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-      ConsoleReporter::ReportRuns(runs);
-      for (const Run& r : runs) {
-        if (r.benchmark_name() == "BM_EncodeXMLGlyphs") encode = r.GetAdjustedRealTime();
-        if (r.benchmark_name() == "BM_PlainCopy") copy = r.GetAdjustedRealTime();
-      }
-    }
-  } reporter;
+  qvbench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.encode > 0) {
-    const double mb = static_cast<double>(MixedText().size()) / 1e6;
+  const double encode = reporter.Time("BM_EncodeXMLGlyphs"), copy = reporter.Time("BM_PlainCopy");
+  if (encode > 0) {
+    const double mb = static_cast<double>(MixedText().size()) / 1e6;  // times are in ms
     std::printf("EncodeXMLGlyphs: %.0f MB/s, plain copy: %.0f MB/s, ratio %.2f\n",
-                mb / (reporter.encode / 1e3), mb / (reporter.copy / 1e3),
-                reporter.copy / reporter.encode);
+                mb / (encode / 1e3), mb / (copy / 1e3), copy / encode);
   }
   benchmark::Shutdown();
 }

@@ -3,6 +3,8 @@
 // under 1 microsecond per call.
 #include <benchmark/benchmark.h>
 
+#include "timing_reporter.h"
+
 #include <memory>
 
 #include "encoder/xml_helper.h"
@@ -29,20 +31,11 @@ BENCHMARK(BM_LateBound);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // Report the ratio after the two figures.
-  struct Reporter : benchmark::ConsoleReporter {
-    double early = 0, late = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-      ConsoleReporter::ReportRuns(runs);
-      for (const Run& r : runs) {
-        if (r.benchmark_name() == "BM_EarlyBound") early = r.GetAdjustedRealTime();
-        if (r.benchmark_name() == "BM_LateBound") late = r.GetAdjustedRealTime();
-      }
-    }
-  } reporter;
+  qvbench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.early > 0)
-    std::printf("late bound: %.0f ns per call, %.2fx early bound (goal: < 1000 ns, < 10x)\n",
-                reporter.late, reporter.late / reporter.early);
+  const double early = reporter.Time("BM_EarlyBound"), late = reporter.Time("BM_LateBound");
+  if (early > 0)
+    std::printf("late bound: %.0f ns per call, %.2fx early bound (goal: < 1000 ns, < 10x)\n", late,
+                late / early);
   benchmark::Shutdown();
 }

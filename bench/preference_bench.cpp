@@ -3,6 +3,8 @@
 // two lookups in an in-memory map, the limit any store can reach.
 // Goal: a property get under 10 microseconds.
 #include <benchmark/benchmark.h>
+
+#include "timing_reporter.h"
 #include <stdlib.h>
 
 #include <map>
@@ -48,24 +50,14 @@ int main(int argc, char** argv) {
   setenv("QV_REGISTRY_DIR", dir, 1);
   setenv("XDG_DATA_HOME", dir, 1);
   benchmark::Initialize(&argc, argv);
-  struct Reporter : benchmark::ConsoleReporter {
-    double get = 0, let = 0, map = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-      ConsoleReporter::ReportRuns(runs);
-      for (const Run& r : runs) {
-        const std::string name = r.benchmark_name();
-        if (name == "BM_PortNumberGet") get = r.GetAdjustedRealTime();
-        if (name.rfind("BM_PortNumberLet", 0) == 0) let = r.GetAdjustedRealTime();
-        if (name == "BM_MapGet") map = r.GetAdjustedRealTime();
-      }
-    }
-  } reporter;
+  qvbench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.get > 0 && reporter.map > 0)
+  const double get = reporter.Time("BM_PortNumberGet"), let = reporter.Time("BM_PortNumberLet"),
+               map = reporter.Time("BM_MapGet");
+  if (get > 0 && map > 0)
     std::printf(
         "PortNumber get: %.2f us (%.0f per second), %.0fx the in-memory map (goal: < 10 us)\n"
         "PortNumber let: %.0f us (%.0f per second; each write is committed to disk)\n",
-        reporter.get / 1000, 1e9 / reporter.get, reporter.get / reporter.map, reporter.let / 1000,
-        1e9 / reporter.let);
+        get / 1000, 1e9 / get, get / map, let / 1000, 1e9 / let);
   benchmark::Shutdown();
 }

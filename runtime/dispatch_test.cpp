@@ -5,18 +5,12 @@
 #include <functional>
 
 #include "sample_interface.h"
+#include "testing/errors.h"
 
 namespace qv {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+constexpr auto ErrorOf = testing_support::ErrorNumberOf;
 
 TEST(DispatchTest, DescribesMembersInOrder) {
   const InterfaceInfo& info = testing_sample::_Sample::Describe();

@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "qv/error.h"
+#include "testing/errors.h"
 
 namespace qv {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+constexpr auto ErrorOf = testing_support::ErrorNumberOf;
 
 TEST(VariantTest, ConvertsToLong) {
   struct Case {

@@ -1,0 +1,21 @@
+// The error number a call raises, for tables of failing cases.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "qv/error.h"
+
+namespace testing_support {
+
+// The number of the qv::Error that `call` raises, or 0 when it raises none.
+inline int32_t ErrorNumberOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const qv::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+}  // namespace testing_support

@@ -23,6 +23,7 @@ const qv::InterfaceInfo& _Application::Describe() {
                                                 qv::Optional("RouteDocument")})
           .Method<&_Application::Activate>("Activate")
           .Get<&_Application::get_Name>("Name")
+          .Get<&_Application::get_ActiveWindow>("ActiveWindow")
           .Build();
   return info;
 }
@@ -110,7 +111,7 @@ void Application::Quit(const qv::Variant& SaveChanges, const qv::Variant&, const
   app_->Check();
   if (LongArg(SaveChanges, wdDoNotSaveChanges) == wdSaveChanges) {
     for (const DocPtr& d : app_->documents)
-      if (!d->full_name.empty()) SaveDocument(*d, d->full_name);
+      if (!d->full_name.empty()) SaveDocument(*d, d->full_name, app_->Fonts());
   }
   app_->quit = true;
   app_->documents.clear();
@@ -118,6 +119,10 @@ void Application::Quit(const qv::Variant& SaveChanges, const qv::Variant&, const
 }
 
 void Application::Activate() { app_->Check(); }
+
+std::shared_ptr<_Window> Application::get_ActiveWindow() {
+  return std::make_shared<Window>(app_, app_->Active());
+}
 
 std::string Application::get_Name() {
   app_->Check();

@@ -7,6 +7,7 @@
 #include "automation/objects.h"
 #include "docx/docx_writer.h"
 #include "docx/file_save.h"
+#include "layout/page_layout.h"
 #include "qv/dispatch.h"
 #include "qv/text.h"
 #include "word/constants.h"
@@ -34,6 +35,10 @@ const qv::InterfaceInfo& _Document::Describe() {
           .Get<&_Document::get_Sections>("Sections")
           .Get<&_Document::get_Content>("Content")
           .Method<&_Document::Range>("Range", {qv::Optional("Start"), qv::Optional("End")})
+          .Get<&_Document::get_ActiveWindow>("ActiveWindow")
+          .Get<&_Document::get_TablesOfContents>("TablesOfContents")
+          .Method<&_Document::ComputeStatistics>(
+              "ComputeStatistics", {"Statistic", qv::Optional("IncludeFootnotesAndEndnotes")})
           .Build();
   return info;
 }
@@ -64,6 +69,8 @@ const qv::InterfaceInfo& _Section::Describe() {
   static const qv::InterfaceInfo info = qv::InterfaceBuilder<_Section>("Section")
                                             .Get<&_Section::get_Index>("Index")
                                             .Get<&_Section::get_Range>("Range")
+                                            .Get<&_Section::get_Headers>("Headers")
+                                            .Get<&_Section::get_Footers>("Footers")
                                             .Build();
   return info;
 }
@@ -96,11 +103,17 @@ std::string ResolveSaveName(std::string name) {
 
 }  // namespace
 
-void SaveDocument(DocState& doc, const std::string& path) {
+void SaveDocument(DocState& doc, const std::string& path, layout::FontCatalog& fonts) {
   if (path.empty()) Raise(errors::kInvalidFileName, "no file name");
   if (path.find('\0') != std::string::npos) Raise(errors::kInvalidFileName, "NUL in the name");
   const std::time_t now = std::time(nullptr);
   docx::WriteContext context{ShortDate(now), ShortTime(now), W3cDateTime(now)};
+  // The page model gives the table of contents and page fields the
+  // numbers a reader will see.
+  const layout::PageMap pages = layout::Paginate(doc.doc, fonts);
+  context.text_page = &pages.text_page;
+  context.toc_pages = &pages.toc_pages;
+  context.pages = pages.pages;
   std::string bytes;
   try {
     bytes = docx::BuildDocx(doc.doc, context);
@@ -148,13 +161,13 @@ void Document::SaveAs(const qv::Variant& FileName, const qv::Variant& FileFormat
   if (!StringArg(Password, "").empty() || !StringArg(WritePassword, "").empty())
     Raise(errors::kBadParameter, "password protection is not supported");
   const std::string name = FileName.is_missing() ? d.name : FileName.ToString();
-  SaveDocument(d, ResolveSaveName(name));
+  SaveDocument(d, ResolveSaveName(name), app_->Fonts());
 }
 
 void Document::Save() {
   DocState& d = Live();
   if (d.full_name.empty()) Raise(errors::kCommandFailed, "the document has no file name yet");
-  SaveDocument(d, d.full_name);
+  SaveDocument(d, d.full_name, app_->Fonts());
 }
 
 void Document::UndoClear() { Live(); }
@@ -187,6 +200,24 @@ std::shared_ptr<_Range> Document::Range(const qv::Variant& Start, const qv::Vari
   return std::make_shared<automation::Range>(app_, doc_, d.doc.body_ptr(),
                                              body.FromIndex(static_cast<size_t>(a)),
                                              body.FromIndex(static_cast<size_t>(b)));
+}
+
+std::shared_ptr<_Window> Document::get_ActiveWindow() {
+  Live();
+  return std::make_shared<Window>(app_, doc_);
+}
+
+std::shared_ptr<_TablesOfContents> Document::get_TablesOfContents() {
+  Live();
+  return std::make_shared<TablesOfContents>(app_, doc_);
+}
+
+int32_t Document::ComputeStatistics(int32_t Statistic, const qv::Variant&) {
+  DocState& d = Live();
+  constexpr int32_t kPages = 2, kParagraphs = 4;
+  if (Statistic == kPages) return layout::Paginate(d.doc, app_->Fonts()).pages;
+  if (Statistic == kParagraphs) return static_cast<int32_t>(d.doc.body().size());
+  Raise(errors::kBadParameter, "statistic " + std::to_string(Statistic));
 }
 
 // --- Range -----------------------------------------------------------------
@@ -229,6 +260,14 @@ void Range::Select() {
 }
 
 // --- Sections --------------------------------------------------------------
+
+std::shared_ptr<_HeadersFooters> Section::get_Headers() {
+  return std::make_shared<HeadersFooters>(app_, doc_, Live(), false);
+}
+
+std::shared_ptr<_HeadersFooters> Section::get_Footers() {
+  return std::make_shared<HeadersFooters>(app_, doc_, Live(), true);
+}
 
 int32_t Sections::get_Count() {
   app_->Check();

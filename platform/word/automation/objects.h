@@ -9,8 +9,10 @@
 
 #include "automation/state.h"
 #include "word/application.h"
+#include "word/content.h"
 #include "word/document.h"
 #include "word/selection.h"
+#include "word/window.h"
 
 namespace word::automation {
 
@@ -31,6 +33,7 @@ class Application final : public qv::Implements<_Application> {
             const qv::Variant& RouteDocument) override;
   void Activate() override;
   std::string get_Name() override;
+  std::shared_ptr<_Window> get_ActiveWindow() override;
 
  private:
   AppPtr app_;
@@ -82,6 +85,10 @@ class Document final : public qv::Implements<_Document> {
   std::shared_ptr<_Sections> get_Sections() override;
   std::shared_ptr<_Range> get_Content() override;
   std::shared_ptr<_Range> Range(const qv::Variant& Start, const qv::Variant& End) override;
+  std::shared_ptr<_Window> get_ActiveWindow() override;
+  std::shared_ptr<_TablesOfContents> get_TablesOfContents() override;
+  int32_t ComputeStatistics(int32_t Statistic,
+                            const qv::Variant& IncludeFootnotesAndEndnotes) override;
 
  private:
   DocState& Live();
@@ -90,7 +97,7 @@ class Document final : public qv::Implements<_Document> {
 };
 
 // Saves `doc` under `path` (already resolved), raising the engine's errors.
-void SaveDocument(DocState& doc, const std::string& path);
+void SaveDocument(DocState& doc, const std::string& path, layout::FontCatalog& fonts);
 
 class Range final : public qv::Implements<_Range> {
  public:
@@ -105,6 +112,7 @@ class Range final : public qv::Implements<_Range> {
   void Select() override;
 
   const std::shared_ptr<model::Story>& story() const { return story_; }
+  const DocPtr& doc() const { return doc_; }
   model::Pos start() const { return Clamp(*story_, a_); }
   model::Pos end() const { return Clamp(*story_, b_); }
 
@@ -132,6 +140,8 @@ class Section final : public qv::Implements<_Section> {
       : app_(std::move(app)), doc_(std::move(doc)), index_(index) {}
   int32_t get_Index() override;
   std::shared_ptr<_Range> get_Range() override;
+  std::shared_ptr<_HeadersFooters> get_Headers() override;
+  std::shared_ptr<_HeadersFooters> get_Footers() override;
 
  private:
   size_t Live();  // the index, checked against the present sections
@@ -166,6 +176,9 @@ class Selection final : public qv::Implements<_Selection> {
   std::string get_Text() override;
   int32_t get_Start() override;
   int32_t get_End() override;
+  std::shared_ptr<_Fields> get_Fields() override;
+  std::shared_ptr<_HeaderFooter> get_HeaderFooter() override;
+  std::shared_ptr<_InlineShapes> get_InlineShapes() override;
 
  private:
   model::Selection& Live();
@@ -269,5 +282,212 @@ class Shading final : public qv::Implements<_Shading> {
  private:
   Target t_;
 };
+
+// --- windows and views (window.cpp) ---
+
+// Opens the header or footer `target` (a wdSeek number) of the section the
+// selection is in, or goes back to the main text (wdSeekMainDocument).
+void Seek(DocState& doc, int32_t target);
+// After headers were linked or unlinked: the selection of an open header
+// or footer moves into the story its section now shows.
+void Reseat(DocState& doc);
+
+class Window final : public qv::Implements<_Window> {
+ public:
+  Window(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  std::shared_ptr<_Pane> get_ActivePane() override;
+  std::shared_ptr<_Panes> get_Panes() override;
+  std::shared_ptr<_View> get_View() override;
+  qv::Bool get_Split() override;
+  void put_Split(qv::Bool value) override;
+  void Activate() override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class Panes final : public qv::Implements<_Panes> {
+ public:
+  Panes(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  int32_t get_Count() override;
+  std::shared_ptr<_Pane> Item(int32_t Index) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class Pane final : public qv::Implements<_Pane> {
+ public:
+  Pane(AppPtr app, DocPtr doc, int32_t index)
+      : app_(std::move(app)), doc_(std::move(doc)), index_(index) {}
+  std::shared_ptr<_View> get_View() override;
+  int32_t get_Index() override;
+  void Close() override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+  int32_t index_;
+};
+
+class View final : public qv::Implements<_View> {
+ public:
+  View(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  int32_t get_Type() override;
+  void put_Type(int32_t value) override;
+  int32_t get_SeekView() override;
+  void put_SeekView(int32_t value) override;
+  int32_t get_SplitSpecial() override;
+  void put_SplitSpecial(int32_t value) override;
+  void NextHeaderFooter() override;
+  void PreviousHeaderFooter() override;
+  std::shared_ptr<_Zoom> get_Zoom() override;
+
+ private:
+  WindowState& Live();
+  void Step(int delta);
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class Zoom final : public qv::Implements<_Zoom> {
+ public:
+  Zoom(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  int32_t get_Percentage() override;
+  void put_Percentage(int32_t value) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class HeaderFooter final : public qv::Implements<_HeaderFooter> {
+ public:
+  HeaderFooter(AppPtr app, DocPtr doc, size_t section, bool footer)
+      : app_(std::move(app)), doc_(std::move(doc)), section_(section), footer_(footer) {}
+  qv::Bool get_IsHeader() override;
+  qv::Bool get_LinkToPrevious() override;
+  void put_LinkToPrevious(qv::Bool value) override;
+  std::shared_ptr<_Range> get_Range() override;
+  int32_t get_Index() override;
+  qv::Bool get_Exists() override;
+
+ private:
+  size_t Live();
+  AppPtr app_;
+  DocPtr doc_;
+  size_t section_;
+  bool footer_;
+};
+
+class HeadersFooters final : public qv::Implements<_HeadersFooters> {
+ public:
+  HeadersFooters(AppPtr app, DocPtr doc, size_t section, bool footer)
+      : app_(std::move(app)), doc_(std::move(doc)), section_(section), footer_(footer) {}
+  int32_t get_Count() override;
+  std::shared_ptr<_HeaderFooter> Item(int32_t Index) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+  size_t section_;
+  bool footer_;
+};
+
+// --- fields, tables of contents, pictures (content.cpp) ---
+
+class Fields final : public qv::Implements<_Fields> {
+ public:
+  Fields(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  int32_t get_Count() override;
+  std::shared_ptr<_Field> Add(const std::shared_ptr<_Range>& Range, const qv::Variant& Type,
+                              const qv::Variant& Text,
+                              const qv::Variant& PreserveFormatting) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class Field final : public qv::Implements<_Field> {
+ public:
+  Field(AppPtr app, std::shared_ptr<const model::InlineObject> field)
+      : app_(std::move(app)), field_(std::move(field)) {}
+  int32_t get_Type() override;
+  std::string get_Code() override;
+  std::string get_Result() override;
+
+ private:
+  AppPtr app_;
+  std::shared_ptr<const model::InlineObject> field_;
+};
+
+class TablesOfContents final : public qv::Implements<_TablesOfContents> {
+ public:
+  TablesOfContents(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  std::shared_ptr<_TableOfContents> Add(
+      const std::shared_ptr<_Range>& Range, const qv::Variant& UseHeadingStyles,
+      const qv::Variant& UpperHeadingLevel, const qv::Variant& LowerHeadingLevel,
+      const qv::Variant& UseFields, const qv::Variant& TableID,
+      const qv::Variant& RightAlignPageNumbers, const qv::Variant& IncludePageNumbers,
+      const qv::Variant& AddedStyles, const qv::Variant& UseHyperlinks,
+      const qv::Variant& HidePageNumbersInWeb, const qv::Variant& UseOutlineLevels) override;
+  int32_t get_Count() override;
+  std::shared_ptr<_TableOfContents> Item(int32_t Index) override;
+  int32_t get_Format() override;
+  void put_Format(int32_t value) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class TableOfContents final : public qv::Implements<_TableOfContents> {
+ public:
+  TableOfContents(AppPtr app, DocPtr doc, std::shared_ptr<model::TocSpec> spec)
+      : app_(std::move(app)), doc_(std::move(doc)), spec_(std::move(spec)) {}
+  int32_t get_TabLeader() override;
+  void put_TabLeader(int32_t value) override;
+  int32_t get_UpperHeadingLevel() override;
+  int32_t get_LowerHeadingLevel() override;
+  void Update() override;
+
+ private:
+  model::TocSpec& Live();
+  AppPtr app_;
+  DocPtr doc_;
+  std::shared_ptr<model::TocSpec> spec_;
+};
+
+class InlineShapes final : public qv::Implements<_InlineShapes> {
+ public:
+  InlineShapes(AppPtr app, DocPtr doc) : app_(std::move(app)), doc_(std::move(doc)) {}
+  int32_t get_Count() override;
+  std::shared_ptr<_InlineShape> AddPicture(const std::string& FileName,
+                                           const qv::Variant& LinkToFile,
+                                           const qv::Variant& SaveWithDocument,
+                                           const qv::Variant& Range) override;
+
+ private:
+  AppPtr app_;
+  DocPtr doc_;
+};
+
+class InlineShape final : public qv::Implements<_InlineShape> {
+ public:
+  InlineShape(AppPtr app, double width, double height)
+      : app_(std::move(app)), width_(width), height_(height) {}
+  double get_Width() override;
+  double get_Height() override;
+
+ private:
+  AppPtr app_;
+  double width_, height_;
+};
+
+// The range `range` (one of ours) of document `doc`, or a raised error.
+Range& OwnRange(const std::shared_ptr<_Range>& range, const DocState& doc);
 
 }  // namespace word::automation

@@ -31,6 +31,9 @@ const qv::InterfaceInfo& _Selection::Describe() {
           .Get<&_Selection::get_Text>("Text")
           .Get<&_Selection::get_Start>("Start")
           .Get<&_Selection::get_End>("End")
+          .Get<&_Selection::get_Fields>("Fields")
+          .Get<&_Selection::get_HeaderFooter>("HeaderFooter")
+          .Get<&_Selection::get_InlineShapes>("InlineShapes")
           .Build();
   return info;
 }
@@ -167,6 +170,7 @@ std::shared_ptr<_Range> Selection::GoTo(const qv::Variant& What, const qv::Varia
   }
   target = std::clamp(target, 1, sections);
   const model::Pos at{d.SectionStart(static_cast<size_t>(target) - 1), 0};
+  doc_->window.seek = wdSeekMainDocument;  // going to a section closes a header
   sel.MoveTo(d.body_ptr(), at);
   return std::make_shared<automation::Range>(app_, doc_, d.body_ptr(), at, at);
 }
@@ -200,6 +204,24 @@ int32_t Selection::get_Start() {
 int32_t Selection::get_End() {
   model::Selection& sel = Live();
   return static_cast<int32_t>(sel.text().Index(sel.end()));
+}
+
+std::shared_ptr<_Fields> Selection::get_Fields() {
+  Live();
+  return std::make_shared<Fields>(app_, doc_);
+}
+
+std::shared_ptr<_HeaderFooter> Selection::get_HeaderFooter() {
+  Live();
+  const WindowState& win = doc_->window;
+  if (win.seek == wdSeekMainDocument || doc_->selection.in_main_story())
+    Raise(errors::kNotAvailable, "the selection is not in a header or footer");
+  return std::make_shared<HeaderFooter>(app_, doc_, win.seek_section, win.seeking_footer());
+}
+
+std::shared_ptr<_InlineShapes> Selection::get_InlineShapes() {
+  Live();
+  return std::make_shared<InlineShapes>(app_, doc_);
 }
 
 }  // namespace automation

@@ -42,6 +42,11 @@ const std::shared_ptr<DocState>& AppState::Active() const {
   return active;
 }
 
+layout::FontCatalog& AppState::Fonts() {
+  if (!fonts) fonts = std::make_unique<layout::FontCatalog>();
+  return *fonts;
+}
+
 int32_t LongArg(const qv::Variant& v, int32_t fallback) {
   return v.is_missing() ? fallback : v.ToLong();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/fonts.h"
 #include "model/document.h"
 #include "model/selection.h"
 #include "qv/error.h"
@@ -19,6 +20,19 @@ namespace word::automation {
 // description for it, followed by `detail` when given.
 [[noreturn]] void Raise(int32_t number, const std::string& detail = {});
 
+// The document window: its view, panes, zoom, and which header or footer
+// the view has open for editing.
+struct WindowState {
+  int32_t view_type = 3;  // wdPrintView
+  bool split = false;
+  int32_t split_special = 0;  // wdPaneNone
+  int32_t zoom = 100;
+  int32_t seek = 0;  // wdSeekMainDocument, or the header or footer open
+  size_t seek_section = 0;
+  model::Pos main_anchor, main_active;  // the selection in the main text while away
+  bool seeking_footer() const { return seek == 4 || seek == 10; }
+};
+
 struct DocState {
   DocState() : selection(&doc) {}
   DocState(const DocState&) = delete;
@@ -28,6 +42,8 @@ struct DocState {
   model::Selection selection;
   std::string name;       // "Document1", or the saved file's name
   std::string full_name;  // the saved file's absolute path; "" before
+  WindowState window;
+  int32_t toc_format = 0;  // wdTOCTemplate
 };
 
 struct AppState {
@@ -39,6 +55,10 @@ struct AppState {
   std::vector<std::shared_ptr<DocState>> documents;
   std::shared_ptr<DocState> active;
   int next_number = 1;
+  std::unique_ptr<layout::FontCatalog> fonts;  // made on first use
+
+  // The fonts for the page model, shared by the application's documents.
+  layout::FontCatalog& Fonts();
 
   // Raises 462 once the application has quit.
   void Check() const;

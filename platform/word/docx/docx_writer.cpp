@@ -1,11 +1,13 @@
 #include "docx/docx_writer.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "docx/package.h"
 #include "docx/xml_writer.h"
+#include "model/toc.h"
 #include "qv/text.h"
 
 namespace word::docx {
@@ -150,14 +152,17 @@ class Builder {
         .Attr("xmlns:a", kNsA)
         .Attr("xmlns:pic", kNsPic);
     w.Start("w:body");
+    PlanTableOfContents();
     size_t section = 0;
-    for (const Paragraph& p : doc_.body().paragraphs()) {
-      if (p.ends_section) {
-        WriteParagraph(w, p, &doc_.sections()[section], section);
-        ++section;
-      } else {
-        WriteParagraph(w, p, nullptr, 0);
-      }
+    const auto& ps = doc_.body().paragraphs();
+    for (size_t i = 0; i < ps.size(); ++i) {
+      const Paragraph& p = ps[i];
+      const Section* ends = p.ends_section ? &doc_.sections()[section] : nullptr;
+      if (const model::TocSpec* spec = model::TocOf(p))
+        WriteTableOfContents(w, p, *spec, ends, section);
+      else
+        WriteParagraph(w, p, ends, section, static_cast<long>(i));
+      if (p.ends_section) ++section;
     }
     WriteSectionProperties(w, doc_.sections().back(), doc_.sections().size() - 1);
     w.End().End();
@@ -240,11 +245,42 @@ class Builder {
 
   // --- paragraphs ---
 
-  void WriteParagraph(XmlWriter& w, const Paragraph& p, const Section* ends, size_t k) {
+  // `body_index` is the paragraph's place in the main story (-1 in a
+  // header or footer): it finds the page for page fields and the bookmark
+  // of a heading the table of contents lists.
+  void WriteParagraph(XmlWriter& w, const Paragraph& p, const Section* ends, size_t k,
+                      long body_index = -1) {
     w.Start("w:p");
     WriteParagraphProperties(w, p, ends, k);
+    current_page_ = 1;
+    if (body_index >= 0 && context_.text_page &&
+        static_cast<size_t>(body_index) < context_.text_page->size())
+      current_page_ = (*context_.text_page)[static_cast<size_t>(body_index)];
+    const long bookmark = body_index >= 0 ? BookmarkOf(static_cast<size_t>(body_index)) : -1;
+    pending_bookmark_ = bookmark;
     for (const Run& r : p.runs) WriteRun(w, r);
+    if (bookmark >= 0) {
+      StartPendingBookmark(w);
+      w.Start("w:bookmarkEnd").Attr("w:id", bookmark).End();
+    }
     w.End();
+  }
+
+  // A heading's bookmark starts before its first visible character, so that
+  // a page break in front of the heading does not count as its page.
+  void StartPendingBookmark(XmlWriter& w) {
+    if (pending_bookmark_ < 0) return;
+    const size_t para = bookmark_paragraph_.at(pending_bookmark_);
+    w.Start("w:bookmarkStart")
+        .Attr("w:id", pending_bookmark_)
+        .Attr("w:name", model::TocBookmarkName(para))
+        .End();
+    pending_bookmark_ = -1;
+  }
+
+  long BookmarkOf(size_t paragraph) const {
+    auto it = bookmark_of_.find(paragraph);
+    return it == bookmark_of_.end() ? -1 : it->second;
   }
 
   void WriteParagraphProperties(XmlWriter& w, const Paragraph& p, const Section* ends, size_t k) {
@@ -331,28 +367,172 @@ class Builder {
 
   void WriteRun(XmlWriter& w, const Run& r) {
     if (r.object) {
+      StartPendingBookmark(w);
       WriteObject(w, r);
       return;
     }
-    w.Start("w:r");
-    WriteRunProperties(w, r.format, false);
+    bool open = false;
     std::u32string pending;
+    auto open_run = [&] {
+      if (open) return;
+      w.Start("w:r");
+      WriteRunProperties(w, r.format, false);
+      open = true;
+    };
     auto flush = [&] {
       if (pending.empty()) return;
+      open_run();
       w.Start("w:t").Attr("xml:space", "preserve").Text(Utf8(pending)).End();
       pending.clear();
     };
     for (char32_t c : r.text) {
+      const bool is_break =
+          c == model::kLineBreak || c == model::kPageBreak || c == model::kColumnBreak;
+      if (!is_break && pending_bookmark_ >= 0) {
+        if (open) w.End();
+        open = false;
+        StartPendingBookmark(w);
+      }
       switch (c) {
-        case model::kTab: flush(); w.Empty("w:tab"); break;
-        case model::kLineBreak: flush(); w.Empty("w:br"); break;
-        case model::kPageBreak: flush(); w.Start("w:br").Attr("w:type", "page").End(); break;
-        case model::kColumnBreak: flush(); w.Start("w:br").Attr("w:type", "column").End(); break;
+        case model::kTab: flush(); open_run(); w.Empty("w:tab"); break;
+        case model::kLineBreak: flush(); open_run(); w.Empty("w:br"); break;
+        case model::kPageBreak:
+          flush();
+          open_run();
+          w.Start("w:br").Attr("w:type", "page").End();
+          break;
+        case model::kColumnBreak:
+          flush();
+          open_run();
+          w.Start("w:br").Attr("w:type", "column").End();
+          break;
         default: pending.push_back(c);
       }
     }
     flush();
+    if (open) w.End();
+  }
+
+  // --- table of contents ---
+
+  // The entries, their bookmarks and page numbers, found once before the
+  // main text is written.
+  void PlanTableOfContents() {
+    for (const Paragraph& p : doc_.body().paragraphs()) {
+      const model::TocSpec* spec = model::TocOf(p);
+      if (!spec) continue;
+      toc_entries_ = model::CollectTocEntries(doc_, *spec);
+      for (const model::TocEntry& e : toc_entries_) {
+        const long id = next_bookmark_++;
+        bookmark_of_[e.paragraph] = id;
+        bookmark_paragraph_[id] = e.paragraph;
+      }
+      update_fields_ = true;  // the word processor refreshes the table on open
+      break;
+    }
+  }
+
+  std::string TocInstruction(const model::TocSpec& spec) const {
+    std::string code = " TOC";
+    if (spec.use_heading_styles)
+      code += " \\o \"" + std::to_string(spec.upper_level) + "-" + std::to_string(spec.lower_level) + "\"";
+    if (spec.use_hyperlinks) code += " \\h";
+    if (spec.hide_page_numbers_in_web) code += " \\z";
+    if (spec.use_fields) code += " \\f";
+    if (!spec.include_page_numbers) code += " \\n";
+    if (!spec.added_styles.empty()) {
+      std::string list;
+      for (const auto& [name, level] : spec.added_styles)
+        list += (list.empty() ? "" : ",") + name + "," + std::to_string(level);
+      code += " \\t \"" + list + "\"";
+    }
+    if (spec.use_outline_levels) code += " \\u";
+    return code + " ";
+  }
+
+  void FieldChar(XmlWriter& w, const char* type, bool hidden = false) {
+    w.Start("w:r");
+    if (hidden) w.Start("w:rPr").Val("w:noProof", "1").Empty("w:webHidden").End();
+    w.Start("w:fldChar").Attr("w:fldCharType", type).End();
     w.End();
+  }
+
+  void InstrText(XmlWriter& w, const std::string& code, bool hidden = false) {
+    w.Start("w:r");
+    if (hidden) w.Start("w:rPr").Val("w:noProof", "1").Empty("w:webHidden").End();
+    w.Start("w:instrText").Attr("xml:space", "preserve").Text(code).End();
+    w.End();
+  }
+
+  // Written as the word processor writes one: a TOC field whose current
+  // result is one paragraph per entry in the TOC style of its level, each a
+  // link to the heading's bookmark with a PAGEREF field for its page.
+  void WriteTableOfContents(XmlWriter& w, const Paragraph& p, const model::TocSpec& spec,
+                            const Section* ends, size_t k) {
+    const std::string code = TocInstruction(spec);
+    const double right = TextWidth(k);
+    if (toc_entries_.empty()) {
+      w.Start("w:p");
+      WriteParagraphProperties(w, p, ends, k);
+      FieldChar(w, "begin");
+      InstrText(w, code);
+      FieldChar(w, "separate");
+      w.Start("w:r").Start("w:t").Text("No table of contents entries found.").End().End();
+      FieldChar(w, "end");
+      w.End();
+      return;
+    }
+    for (size_t e = 0; e < toc_entries_.size(); ++e) {
+      const model::TocEntry& entry = toc_entries_[e];
+      const bool first = e == 0, last = e + 1 == toc_entries_.size();
+      w.Start("w:p");
+      w.Start("w:pPr");
+      w.Val("w:pStyle", doc_.styles().Get(model::TocStyle(entry.level)).id);
+      if (spec.right_align_page_numbers && spec.include_page_numbers) {
+        w.Start("w:tabs")
+            .Start("w:tab")
+            .Attr("w:val", "right")
+            .Attr("w:leader", LeaderName(spec.tab_leader))
+            .Attr("w:pos", Twips(right))
+            .End()
+            .End();
+      }
+      w.Start("w:rPr").Val("w:noProof", "1").End();
+      if (last && ends) WriteSectionProperties(w, *ends, k);
+      w.End();
+      if (first) {
+        FieldChar(w, "begin");
+        InstrText(w, code);
+        FieldChar(w, "separate");
+      }
+      const std::string bookmark = model::TocBookmarkName(entry.paragraph);
+      if (spec.use_hyperlinks) w.Start("w:hyperlink").Attr("w:anchor", bookmark).Attr("w:history", "1");
+      w.Start("w:r").Start("w:rPr").Val("w:noProof", "1").End();
+      w.Start("w:t").Attr("xml:space", "preserve").Text(Utf8(entry.text)).End();
+      w.End();
+      if (spec.include_page_numbers) {
+        const int page = context_.toc_pages && e < context_.toc_pages->size() ? (*context_.toc_pages)[e] : 1;
+        w.Start("w:r").Start("w:rPr").Val("w:noProof", "1").Empty("w:webHidden").End();
+        if (spec.right_align_page_numbers) w.Empty("w:tab");
+        else w.Start("w:t").Attr("xml:space", "preserve").Text(" ").End();
+        w.End();
+        FieldChar(w, "begin", true);
+        InstrText(w, " PAGEREF " + bookmark + " \\h ", true);
+        FieldChar(w, "separate", true);
+        w.Start("w:r").Start("w:rPr").Val("w:noProof", "1").Empty("w:webHidden").End();
+        w.Start("w:t").Text(std::to_string(page)).End();
+        w.End();
+        FieldChar(w, "end", true);
+      }
+      if (spec.use_hyperlinks) w.End();
+      if (last) FieldChar(w, "end");
+      w.End();
+    }
+  }
+
+  double TextWidth(size_t k) const {
+    const model::PageSetup& pg = doc_.sections()[k].page;
+    return pg.page_width - pg.left_margin - pg.right_margin;
   }
 
   void WriteObject(XmlWriter& w, const Run& r) {
@@ -367,8 +547,8 @@ class Builder {
     switch (f.type) {
       case model::kFieldDate: return context_.date_text;
       case model::kFieldTime: return context_.time_text;
-      case model::kFieldPage:
-      case model::kFieldNumPages: return f.result.empty() ? "1" : f.result;
+      case model::kFieldPage: return std::to_string(current_page_);
+      case model::kFieldNumPages: return std::to_string(context_.pages);
       default: return f.result;
     }
   }
@@ -491,6 +671,9 @@ class Builder {
     w.Start("w:pPr");
     if (s.keep_with_next) w.Empty("w:keepNext");
     if (s.keep_together) w.Empty("w:keepLines");
+    // Lines break across pages where they fall: the page model (and so the
+    // stored page numbers) assumes no widow and orphan control.
+    if (s.number == model::kStyleNormal) w.Val("w:widowControl", "0");
     if (!s.tabs.empty()) {
       w.Start("w:tabs");
       for (const model::TabStop& t : s.tabs)
@@ -627,6 +810,12 @@ class Builder {
   int header_count_ = 0, footer_count_ = 0, picture_count_ = 0;
   long drawing_id_ = 0;
   bool update_fields_ = false;
+  int current_page_ = 1;
+  std::vector<model::TocEntry> toc_entries_;
+  std::map<size_t, long> bookmark_of_;       // paragraph -> bookmark id
+  std::map<long, size_t> bookmark_paragraph_;
+  long next_bookmark_ = 0;
+  long pending_bookmark_ = -1;
 };
 
 }  // namespace

@@ -66,6 +66,9 @@ class Selection {
   void MoveTo(std::shared_ptr<Story> story, Pos p);
   // Selects from `a` to `b`, the active end at `b`.
   void Select(Pos a, Pos b);
+  // Collapses at `p`, keeping the insertion point's formatting (text was
+  // inserted at the selection by other means).
+  void Place(Pos p) { anchor_ = active_ = p; }
   // Keeps the selection where it is after `count` characters were inserted
   // at `at` by someone else (a range): positions at or behind move along.
   void ShiftForInsert(Pos at, size_t count);

@@ -25,6 +25,7 @@ class _Documents;
 class _Document;
 class _Options;
 class _Selection;
+class _Window;
 
 class _Application : public qv::Object {
  public:
@@ -50,6 +51,8 @@ class _Application : public qv::Object {
   // only checks that it still runs.
   virtual void Activate() = 0;
   virtual std::string get_Name() = 0;
+  // The active document's window; 4248 when no document is open.
+  virtual std::shared_ptr<_Window> get_ActiveWindow() = 0;
 };
 
 // Application-wide options. They start as a new installation's (fast saves

@@ -15,6 +15,9 @@ class _ParagraphFormat;
 class _Range;
 class _Sections;
 class _Section;
+class _Window;
+class _TablesOfContents;
+class _HeadersFooters;
 
 class _Document : public qv::Object {
  public:
@@ -53,6 +56,12 @@ class _Document : public qv::Object {
   // The main text from character Start to End (0-based; each paragraph mark
   // counts one); omitted: the start, and the end of the text.
   virtual std::shared_ptr<_Range> Range(const qv::Variant& Start, const qv::Variant& End) = 0;
+  virtual std::shared_ptr<_Window> get_ActiveWindow() = 0;
+  virtual std::shared_ptr<_TablesOfContents> get_TablesOfContents() = 0;
+  // wdStatisticPages (2), from the page model, or wdStatisticParagraphs
+  // (4); other statistics raise 4120.
+  virtual int32_t ComputeStatistics(int32_t Statistic,
+                                    const qv::Variant& IncludeFootnotesAndEndnotes) = 0;
 };
 
 // A stretch of one story. A range is a snapshot: it does not follow later
@@ -89,6 +98,8 @@ class _Section : public qv::Object {
 
   virtual int32_t get_Index() = 0;
   virtual std::shared_ptr<_Range> get_Range() = 0;
+  virtual std::shared_ptr<_HeadersFooters> get_Headers() = 0;
+  virtual std::shared_ptr<_HeadersFooters> get_Footers() = 0;
 };
 
 }  // namespace word

@@ -16,6 +16,9 @@ class _ParagraphFormat;
 class _Range;
 class _Borders;
 class _Shading;
+class _Fields;
+class _HeaderFooter;
+class _InlineShapes;
 
 // The one insertion point (or selected stretch) of a document window.
 //
@@ -78,6 +81,11 @@ class _Selection : public qv::Object {
   virtual std::string get_Text() = 0;
   virtual int32_t get_Start() = 0;
   virtual int32_t get_End() = 0;
+  // The fields of the selection's story; Add inserts one.
+  virtual std::shared_ptr<_Fields> get_Fields() = 0;
+  // The header or footer the selection is in; 4605 in the main text.
+  virtual std::shared_ptr<_HeaderFooter> get_HeaderFooter() = 0;
+  virtual std::shared_ptr<_InlineShapes> get_InlineShapes() = 0;
 };
 
 // Character formatting of a selection or range. Reading a property that

@@ -1,0 +1,181 @@
+#include "layout/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+namespace word::layout {
+
+// One opened font file with its vertical metrics in font units.
+class Face {
+ public:
+  Face(FT_Library lib, const std::string& file, int index) {
+    if (FT_New_Face(lib, file.c_str(), index, &face_) != 0) {
+      face_ = nullptr;
+      return;
+    }
+    upem_ = face_->units_per_EM ? face_->units_per_EM : 2048;
+    ascender_ = face_->ascender;
+    descender_ = -face_->descender;
+    const int height = face_->height;  // ascender - descender + line gap
+    line_gap_ = std::max(0, height - ascender_ - descender_);
+    // HarfBuzz reads the face's tables through FreeType and shapes with its
+    // own OpenType functions: unhinted advances in font units.
+    hb_face_t* hb_face = hb_ft_face_create_referenced(face_);
+    font_ = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    hb_font_set_scale(font_, upem_, upem_);
+  }
+  ~Face() {
+    if (font_) hb_font_destroy(font_);
+    if (face_) FT_Done_Face(face_);
+  }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  bool ok() const { return face_ != nullptr; }
+  hb_font_t* font() const { return font_; }
+  int upem() const { return upem_; }
+  int ascender() const { return ascender_; }
+  int descender() const { return descender_; }
+  int line_gap() const { return line_gap_; }
+
+ private:
+  FT_Face face_ = nullptr;
+  hb_font_t* font_ = nullptr;
+  int upem_ = 2048, ascender_ = 0, descender_ = 0, line_gap_ = 0;
+};
+
+namespace {
+
+struct KeyHash {
+  size_t operator()(const std::pair<const Face*, std::u32string>& k) const {
+    size_t h = std::hash<const void*>()(k.first);
+    for (char32_t c : k.second) h = h * 131 + c;
+    return h;
+  }
+};
+
+}  // namespace
+
+struct FontCatalog::Impl {
+  FT_Library lib = nullptr;
+  // A configuration of our own (not the process-wide one), released with
+  // the catalog.
+  FcConfig* config = nullptr;
+  std::map<std::tuple<std::string, bool, bool>, const Face*> by_request;
+  std::map<std::string, std::unique_ptr<Face>> by_file;
+  // Advance widths in font units, by face and text.
+  std::unordered_map<std::pair<const Face*, std::u32string>, double, KeyHash> widths;
+  hb_buffer_t* buffer = nullptr;
+  std::unique_ptr<Face> fallback;
+
+  const Face* Open(const std::string& file, int index) {
+    const std::string key = file + "#" + std::to_string(index);
+    auto it = by_file.find(key);
+    if (it != by_file.end()) return it->second.get();
+    auto face = std::make_unique<Face>(lib, file, index);
+    if (!face->ok()) return nullptr;
+    const Face* f = face.get();
+    by_file.emplace(key, std::move(face));
+    return f;
+  }
+
+  const Face* Match(const std::string& family, bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = config ? FcFontMatch(config, pattern, &result) : nullptr;
+    const Face* face = nullptr;
+    if (match) {
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        face = Open(reinterpret_cast<const char*>(file), index);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return face;
+  }
+};
+
+FontCatalog::FontCatalog() : impl_(std::make_unique<Impl>()) {
+  impl_->config = FcInitLoadConfigAndFonts();
+  FT_Init_FreeType(&impl_->lib);
+  impl_->buffer = hb_buffer_create();
+}
+
+FontCatalog::~FontCatalog() {
+  hb_buffer_destroy(impl_->buffer);
+  impl_->by_file.clear();
+  impl_->fallback.reset();
+  FT_Done_FreeType(impl_->lib);
+  if (impl_->config) FcConfigDestroy(impl_->config);
+}
+
+const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) {
+  const auto key = std::make_tuple(family, bold, italic);
+  auto it = impl_->by_request.find(key);
+  if (it != impl_->by_request.end()) return *it->second;
+  const Face* face = impl_->Match(family, bold, italic);
+  if (!face) face = impl_->Match("sans-serif", bold, italic);
+  if (!face) {
+    // No font at all: a face without a file measures nothing but keeps the
+    // layout going with plausible metrics.
+    if (!impl_->fallback) impl_->fallback = std::make_unique<Face>(impl_->lib, "", 0);
+    face = impl_->fallback.get();
+  }
+  impl_->by_request.emplace(key, face);
+  return *face;
+}
+
+double FontCatalog::Width(const Face& face, double size, std::u32string_view text) {
+  if (text.empty()) return 0;
+  if (!face.ok()) return 0.5 * size * static_cast<double>(text.size());
+  auto key = std::make_pair(&face, std::u32string(text));
+  auto it = impl_->widths.find(key);
+  double units = 0;
+  if (it != impl_->widths.end()) {
+    units = it->second;
+  } else {
+    hb_buffer_t* buf = impl_->buffer;
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buf);
+    static const hb_feature_t kNoKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+    hb_shape(face.font(), buf, &kNoKerning, 1);
+    unsigned count = 0;
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+    for (unsigned i = 0; i < count; ++i) units += pos[i].x_advance;
+    impl_->widths.emplace(std::move(key), units);
+  }
+  return units * size / face.upem();
+}
+
+double FontCatalog::LineHeight(const Face& face, double size) {
+  if (!face.ok()) return size * 1.15;
+  // In twips: ascent and descent together, and the line gap, each rounded
+  // as LibreOffice's layout rounds them (fitted to its rendering of the
+  // Liberation and Carlito faces at 8 to 30 points).
+  const double k = size * 20.0 / face.upem();
+  const double body = std::floor((face.ascender() + face.descender()) * k + 0.56);
+  const double gap = std::floor(face.line_gap() * k + 0.6);
+  return (body + gap) / 20.0;
+}
+
+}  // namespace word::layout

@@ -1,0 +1,516 @@
+#include "layout/page_layout.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "model/toc.h"
+#include "qv/text.h"
+
+namespace word::layout {
+
+namespace {
+
+using model::Paragraph;
+using model::Run;
+using model::Style;
+
+// One line of a laid-out paragraph.
+struct Line {
+  double height = 0;
+  double width = 0;  // of its text, without trailing spaces
+  bool page_break_after = false;  // ends with a page (or column) break
+  bool has_text = false;          // holds visible text
+};
+
+// What the paginator needs of one paragraph (or one entry of a table of
+// contents).
+struct Block {
+  size_t paragraph = 0;
+  int toc_entry = -1;  // index into the entries, for an entry of the table
+  std::vector<Line> lines;
+  double before = 0, after = 0;
+  bool keep_next = false, keep_together = false, break_before = false;
+  bool boxed = false;
+  model::Borders borders;
+  double box_top = 0, box_bottom = 0;
+  int starts_section = -1;  // the section this block begins, when it begins one
+};
+
+// One character of a paragraph with what measuring it needs.
+struct Glyph {
+  char32_t c;
+  const Face* face;
+  double size;
+  double width = -1;   // fixed width (a picture); -1: measured from the text
+  double height = -1;  // fixed height (a picture)
+};
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u3000'; }
+bool IsHardBreak(char32_t c) {
+  return c == model::kLineBreak || c == model::kPageBreak || c == model::kColumnBreak;
+}
+
+class ParagraphLayout {
+ public:
+  explicit ParagraphLayout(FontCatalog& fonts) : fonts_(fonts) {
+    UErrorCode status = U_ZERO_ERROR;
+    breaker_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getUS(), status));
+    if (U_FAILURE(status)) breaker_.reset();
+  }
+
+  // Breaks `glyphs` into lines of `width` points (the first `first_offset`
+  // further in), with tab stops every 36 points. An empty paragraph is one
+  // line as high as `mark_height`.
+  std::vector<Line> Lines(const std::vector<Glyph>& glyphs, double width, double first_offset,
+                          double mark_height) {
+    std::vector<Line> lines;
+    if (glyphs.empty()) {
+      lines.push_back({mark_height, 0, false, false});
+      return lines;
+    }
+    const std::vector<size_t> breaks = BreakOpportunities(glyphs);
+    Line line;
+    double x = first_offset;
+    bool line_empty = true;
+    auto finish = [&](bool page_break) {
+      if (line.height <= 0) line.height = mark_height;
+      line.page_break_after = page_break;
+      lines.push_back(line);
+      line = Line{};
+      x = 0;
+      line_empty = true;
+    };
+    size_t start = 0;
+    for (size_t b : breaks) {
+      // The piece [start, b): its width without and with trailing spaces.
+      size_t end = b;
+      const char32_t last = glyphs[end - 1].c;
+      const bool hard = IsHardBreak(last);
+      size_t text_end = hard ? end - 1 : end;
+      size_t trim = text_end;
+      while (trim > start && IsSpace(glyphs[trim - 1].c)) --trim;
+      const double w_text = Measure(glyphs, start, trim, x);
+      const double w_full = w_text + Measure(glyphs, trim, text_end, x + w_text);
+      if (!line_empty && x + w_text > width + 0.01) finish(false);
+      if (line_empty && x + w_text > width + 0.01) {
+        // A piece wider than the line: broken between characters.
+        size_t i = start;
+        while (i < trim) {
+          size_t j = i;
+          double w = 0;
+          while (j < trim) {
+            const double cw = Measure(glyphs, j, j + 1, x + w);
+            if (x + w + cw > width && j > i) break;
+            w += cw;
+            ++j;
+          }
+          AddHeights(glyphs, i, j, &line);
+          x += w;
+          line.width = x;
+          line_empty = false;
+          if (j < trim) finish(false);
+          i = j;
+        }
+        x += Measure(glyphs, trim, text_end, x);
+      } else {
+        AddHeights(glyphs, start, text_end, &line);
+        line.width = x + w_text;
+        x += w_full;
+        line_empty = false;
+      }
+      if (hard) {
+        AddHeights(glyphs, end - 1, end, &line);
+        finish(last != model::kLineBreak);
+        // A break at the very end leaves an empty line for the mark.
+        if (end == glyphs.size()) lines.push_back({mark_height, 0, false, false});
+      }
+      start = b;
+    }
+    if (!line_empty) finish(false);
+    return lines;
+  }
+
+ private:
+  // Positions after which a line may end (always including the end).
+  std::vector<size_t> BreakOpportunities(const std::vector<Glyph>& glyphs) {
+    std::vector<size_t> out;
+    icu::UnicodeString text;
+    std::vector<size_t> index_of;  // UTF-16 index -> glyph index
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      const int32_t before = text.length();
+      text.append(static_cast<UChar32>(glyphs[i].c));
+      for (int32_t k = before; k < text.length(); ++k) index_of.push_back(i);
+    }
+    index_of.push_back(glyphs.size());
+    if (breaker_) {
+      breaker_->setText(text);
+      for (int32_t p = breaker_->next(); p != icu::BreakIterator::DONE; p = breaker_->next()) {
+        const size_t g = index_of[static_cast<size_t>(p)];
+        if (g > 0 && (out.empty() || out.back() != g)) out.push_back(g);
+      }
+    }
+    // Hard breaks always end a piece, whatever the iterator said.
+    std::vector<size_t> merged;
+    size_t k = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      if (IsHardBreak(glyphs[i].c)) merged.push_back(i + 1);
+      while (k < out.size() && out[k] <= i + 1) {
+        if (merged.empty() || merged.back() != out[k]) merged.push_back(out[k]);
+        ++k;
+      }
+    }
+    if (merged.empty() || merged.back() != glyphs.size()) merged.push_back(glyphs.size());
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    return merged;
+  }
+
+  // Width of glyphs [a, b) starting at `x`; runs of one face and size are
+  // measured together.
+  double Measure(const std::vector<Glyph>& g, size_t a, size_t b, double x) {
+    double w = 0;
+    size_t i = a;
+    while (i < b) {
+      if (g[i].c == model::kTab) {
+        const double stop = (std::floor((x + w) / kTabStop) + 1) * kTabStop;
+        w = stop - x;
+        ++i;
+        continue;
+      }
+      if (g[i].width >= 0) {
+        w += g[i].width;
+        ++i;
+        continue;
+      }
+      if (IsHardBreak(g[i].c)) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      std::u32string piece;
+      while (j < b && g[j].face == g[i].face && g[j].size == g[i].size && g[j].width < 0 &&
+             g[j].c != model::kTab && !IsHardBreak(g[j].c)) {
+        piece.push_back(g[j].c);
+        ++j;
+      }
+      w += fonts_.Width(*g[i].face, g[i].size, piece);
+      i = j;
+    }
+    return w;
+  }
+
+  static void AddHeights(const std::vector<Glyph>& g, size_t a, size_t b, Line* line) {
+    for (size_t i = a; i < b; ++i) {
+      const double h = g[i].height >= 0 ? g[i].height : FontCatalog::LineHeight(*g[i].face, g[i].size);
+      line->height = std::max(line->height, h);
+      if (!IsSpace(g[i].c) && !IsHardBreak(g[i].c) && g[i].c != model::kTab) line->has_text = true;
+    }
+  }
+
+  static constexpr double kTabStop = 36;
+  FontCatalog& fonts_;
+  std::unique_ptr<icu::BreakIterator> breaker_;
+};
+
+class Paginator {
+ public:
+  Paginator(const model::Document& doc, FontCatalog& fonts)
+      : doc_(doc), fonts_(fonts), paragraphs_(fonts) {}
+
+  PageMap Layout(const std::vector<int>& toc_pages) {
+    BuildBlocks(toc_pages);
+    return Place();
+  }
+
+ private:
+  const Face& FaceOf(const model::ResolvedChar& c) { return fonts_.Get(c.font, c.bold, c.italic); }
+
+  std::vector<Glyph> GlyphsOf(const Paragraph& p, const Style& style, int page_guess) {
+    std::vector<Glyph> out;
+    for (const Run& r : p.runs) {
+      const model::ResolvedChar c = model::Resolve(style.chars, r.format);
+      const Face* face = &FaceOf(c);
+      if (!r.object) {
+        for (char32_t ch : r.text) out.push_back({ch, face, c.size});
+        continue;
+      }
+      if (const model::Picture* pic = r.object->picture()) {
+        Glyph g{model::kObjectChar, face, c.size, pic->width, pic->height};
+        out.push_back(g);
+      } else if (const model::Field* f = r.object->field()) {
+        std::string text = f->result;
+        if (f->type == model::kFieldPage || f->type == model::kFieldNumPages)
+          text = std::to_string(page_guess);
+        for (char ch : text) out.push_back({static_cast<char32_t>(ch), face, c.size});
+      }
+    }
+    return out;
+  }
+
+  double TextWidth(size_t section) const {
+    const model::PageSetup& pg = doc_.sections()[section].page;
+    return pg.page_width - pg.left_margin - pg.right_margin;
+  }
+
+  void AddParagraphBlock(size_t i, size_t section, int starts_section) {
+    const Paragraph& p = doc_.body().at(i);
+    const Style& style = doc_.styles().Get(p.style);
+    Block b;
+    b.paragraph = i;
+    b.starts_section = starts_section;
+    b.before = p.format.space_before.value_or(style.space_before);
+    b.after = p.format.space_after.value_or(style.space_after);
+    b.keep_next = p.format.keep_with_next.value_or(style.keep_with_next);
+    b.keep_together = p.format.keep_together.value_or(style.keep_together);
+    b.break_before = p.format.page_break_before.value_or(false);
+    b.boxed = p.format.borders.enabled;
+    if (b.boxed) {
+      b.borders = p.format.borders;
+      b.box_top = p.format.borders.top + kBorderWidth;
+      b.box_bottom = p.format.borders.bottom + kBorderWidth + (p.format.borders.shadow ? kBorderWidth : 0);
+    }
+    const double left = p.format.left_indent.value_or(style.left_indent);
+    const double first = p.format.first_line_indent.value_or(style.first_line_indent);
+    const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
+    const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
+    const double width = TextWidth(section) - left;
+    std::vector<Glyph> glyphs = GlyphsOf(p, style, 1);
+    // Page breaks in front of everything else break before the paragraph,
+    // as LibreOffice reads them.
+    size_t leading = 0;
+    while (leading < glyphs.size() &&
+           (glyphs[leading].c == model::kPageBreak || glyphs[leading].c == model::kColumnBreak))
+      ++leading;
+    if (leading > 0) {
+      b.break_before = true;
+      glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(leading));
+    }
+    b.lines = paragraphs_.Lines(glyphs, width, first, mark_height);
+    blocks_.push_back(std::move(b));
+  }
+
+  // The entries of a table of contents, each a paragraph of its own in the
+  // TOC style of its level, the page number at a right tab on the margin.
+  void AddTocBlocks(size_t i, size_t section, int starts_section, const model::TocSpec& spec,
+                    const std::vector<int>& toc_pages) {
+    const std::vector<model::TocEntry> entries = model::CollectTocEntries(doc_, spec);
+    if (entries.empty()) {
+      AddParagraphBlock(i, section, starts_section);
+      return;
+    }
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const model::TocEntry& entry = entries[e];
+      const Style& style = doc_.styles().Get(model::TocStyle(entry.level));
+      Block b;
+      b.paragraph = i;
+      b.toc_entry = static_cast<int>(e);
+      b.starts_section = e == 0 ? starts_section : -1;
+      b.before = style.space_before;
+      b.after = style.space_after;
+      const Face& face = FaceOf(style.chars);
+      std::vector<Glyph> glyphs;
+      for (char32_t c : entry.text) glyphs.push_back({c, &face, style.chars.size});
+      const double width = TextWidth(section) - style.left_indent;
+      const double line_height = FontCatalog::LineHeight(face, style.chars.size);
+      b.lines = paragraphs_.Lines(glyphs, width, style.first_line_indent, line_height);
+      if (spec.include_page_numbers) {
+        // The number stands at the right margin after the last line's text,
+        // or on a line of its own when it does not fit there.
+        const int page = e < toc_pages.size() ? toc_pages[e] : 99;
+        const std::u32string digits(std::u32string(U"0000000000").substr(0, std::to_string(page).size()));
+        const double number = fonts_.Width(face, style.chars.size, digits);
+        if (b.lines.back().width + number > width + 0.01) b.lines.push_back({line_height, 0, false, false});
+      }
+      blocks_.push_back(std::move(b));
+    }
+  }
+
+  void BuildBlocks(const std::vector<int>& toc_pages) {
+    blocks_.clear();
+    const auto& ps = doc_.body().paragraphs();
+    size_t section = 0;
+    for (size_t i = 0; i < ps.size(); ++i) {
+      const int starts = (i > 0 && ps[i - 1].ends_section) ? static_cast<int>(section) : -1;
+      if (const model::TocSpec* spec = model::TocOf(ps[i]))
+        AddTocBlocks(i, section, starts, *spec, toc_pages);
+      else
+        AddParagraphBlock(i, section, starts);
+      if (ps[i].ends_section) ++section;
+    }
+  }
+
+  double PageHeight(size_t section) const {
+    const model::PageSetup& pg = doc_.sections()[section].page;
+    return pg.page_height - pg.top_margin - pg.bottom_margin;
+  }
+
+  // Height of the chain of kept-together blocks from `first`: every block
+  // up to the first one not kept with the next, and that one's first line.
+  double ChainHeight(size_t first, bool at_top) const {
+    double h = 0, prev_after = 0;
+    for (size_t k = first; k < blocks_.size(); ++k) {
+      const Block& b = blocks_[k];
+      if (k > first && b.starts_section >= 0) break;
+      const double gap = (k == first && at_top) ? 0 : std::max(prev_after, b.before);
+      h += gap + (b.boxed ? b.box_top : 0);
+      const bool last = !b.keep_next || k + 1 == blocks_.size();
+      if (k > first && (last || !blocks_[k - 1].keep_next)) {
+        // The next paragraph must bring two of its lines (or all it has)
+        // onto the page, as LibreOffice lays a kept paragraph out.
+        for (size_t li = 0; li < b.lines.size() && li < 2; ++li) {
+          h += b.lines[li].height;
+          if (b.lines[li].page_break_after) break;
+        }
+        break;
+      }
+      bool broken = false;
+      for (const Line& l : b.lines) {
+        h += l.height;
+        if (l.page_break_after) {
+          broken = true;  // what follows starts another page anyway
+          break;
+        }
+      }
+      if (broken) break;
+      h += b.boxed ? b.box_bottom : 0;
+      prev_after = b.after;
+      if (!b.keep_next) break;
+      if (k + 1 < blocks_.size() && blocks_[k + 1].break_before) break;
+    }
+    return h;
+  }
+
+  PageMap Place() {
+    PageMap map;
+    const size_t n = doc_.body().size();
+    map.first_page.assign(n, 0);
+    map.text_page.assign(n, 0);
+    int page = 1;
+    double y = 0;
+    bool forced_top = true;  // the first page starts with the document
+    size_t section = 0;
+    double prev_after = 0;
+    const Block* prev = nullptr;
+    auto new_page = [&](bool forced) {
+      ++page;
+      y = 0;
+      forced_top = forced;
+      prev = nullptr;
+      prev_after = 0;
+    };
+    for (size_t k = 0; k < blocks_.size(); ++k) {
+      const Block& b = blocks_[k];
+      if (b.starts_section >= 0) {
+        section = static_cast<size_t>(b.starts_section);
+        const int start = doc_.sections()[section].start;
+        if (start != model::kSectionContinuous) {
+          new_page(true);
+          if ((start == model::kSectionOddPage && page % 2 == 0) ||
+              (start == model::kSectionEvenPage && page % 2 == 1))
+            ++page;  // a blank page to reach the right parity
+        }
+      }
+      const double height = PageHeight(section);
+      if (b.break_before) {
+        if (y > 0) new_page(true);
+        else forced_top = true;  // a page that begins with a break counts as broken
+      }
+      // Keeping together: a chain that does not fit here but fits on a
+      // page of its own starts a new page.
+      const bool chain_start = b.keep_next && !(k > 0 && blocks_[k - 1].keep_next && prev);
+      if (y > 0 && (chain_start || b.keep_together)) {
+        double need = 0;
+        if (chain_start) {
+          need = ChainHeight(k, false);
+        } else {
+          need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
+          for (const Line& l : b.lines) need += l.height;
+        }
+        const double alone = chain_start ? ChainHeight(k, true) : need;
+        if (y + need > height + kSlack && alone <= height + kSlack) new_page(false);
+      }
+      const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
+      double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);
+      if (y == 0 && forced_top) gap = b.before;
+      double box_top = b.boxed && !merged_box ? b.box_top : 0;
+      bool first_line = true;
+      for (size_t li = 0; li < b.lines.size(); ++li) {
+        const Line& line = b.lines[li];
+        const double need = (first_line ? gap + box_top : 0) + line.height;
+        if (y > 0 && y + need > height + kSlack) {
+          new_page(false);
+          gap = 0;
+        }
+        y += (first_line ? gap + box_top : 0) + line.height;
+        if (first_line && b.toc_entry < 0 && map.first_page[b.paragraph] == 0)
+          map.first_page[b.paragraph] = page;
+        if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
+          map.text_page[b.paragraph] = page;
+        if (std::getenv("QV_LAYOUT_TRACE"))
+          std::fprintf(stderr, "TRACE p%zu toc%d line%zu h=%.2f page=%d y=%.2f %s\n", b.paragraph, b.toc_entry, li, line.height, page, y, qv::text::ToUtf8(doc_.body().at(b.paragraph).Text().substr(0, 12)).c_str());
+        first_line = false;
+        if (line.page_break_after) {
+          new_page(true);
+          // What follows the break starts like a paragraph of its own.
+          gap = b.before;
+          first_line = li + 1 < b.lines.size();
+          box_top = 0;
+        }
+      }
+      if (b.toc_entry < 0 && map.first_page[b.paragraph] == 0) map.first_page[b.paragraph] = page;
+      if (b.boxed) y += b.box_bottom;
+      prev_after = b.after;
+      prev = &b;
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (map.text_page[i] == 0) map.text_page[i] = map.first_page[i] ? map.first_page[i] : page;
+    map.pages = page;
+    return map;
+  }
+
+  static constexpr double kBorderWidth = 0.5;
+  static constexpr double kSlack = 0.01;
+
+  const model::Document& doc_;
+  FontCatalog& fonts_;
+  ParagraphLayout paragraphs_;
+  std::vector<Block> blocks_;
+};
+
+const model::TocSpec* FindToc(const model::Document& doc) {
+  for (const Paragraph& p : doc.body().paragraphs())
+    if (const model::TocSpec* spec = model::TocOf(p)) return spec;
+  return nullptr;
+}
+
+}  // namespace
+
+PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
+  Paginator paginator(doc, fonts);
+  const model::TocSpec* toc = FindToc(doc);
+  std::vector<int> toc_pages;
+  PageMap map;
+  // The table's own length depends (a little) on the numbers it shows:
+  // lay out again until they settle.
+  for (int pass = 0; pass < 4; ++pass) {
+    map = paginator.Layout(toc_pages);
+    if (!toc) break;
+    std::vector<int> pages;
+    for (const model::TocEntry& e : model::CollectTocEntries(doc, *toc))
+      pages.push_back(map.text_page[e.paragraph]);
+    if (pages == toc_pages) break;
+    toc_pages = std::move(pages);
+  }
+  map.toc_pages = toc_pages;
+  return map;
+}
+
+}  // namespace word::layout

@@ -1,0 +1,42 @@
+// The page model: lays the main text out on its sections' pages and finds
+// the page each paragraph starts on, so that a table of contents and page
+// references can be stored with the numbers a reader will see.
+//
+// It follows the layout rules of LibreOffice, which shows stored page
+// numbers as they are (Word recomputes them when it opens the document):
+// lines are broken at the break opportunities of Unicode line breaking and
+// measured with the document's fonts (or their metric-compatible stand-ins)
+// through HarfBuzz; a line is as high as its tallest font or picture; the
+// space between two paragraphs is the larger of the first one's space
+// after and the second one's space before; the space before a paragraph
+// counts at the top of a page only when a break (page, section, or the
+// start of the document) began that page; a box adds its distances and
+// line widths (and a shadow its width below) unless the previous paragraph
+// has the same box; a paragraph kept with the next moves to the next page
+// with its chain when the next paragraph's first line would not follow it
+// there. Widow and orphan control is off (the styles say so).
+#pragma once
+
+#include <vector>
+
+#include "layout/fonts.h"
+#include "model/document.h"
+
+namespace word::layout {
+
+struct PageMap {
+  // For each paragraph of the main story: the page (from 1) of its first
+  // line, and of its first visible text (after leading breaks).
+  std::vector<int> first_page;
+  std::vector<int> text_page;
+  int pages = 1;
+  // For the table of contents: the page numbers its entries show, in the
+  // order of CollectTocEntries.
+  std::vector<int> toc_pages;
+};
+
+// Lays out `doc`. The table of contents (if any) is laid out with the page
+// numbers of the previous pass until they no longer change.
+PageMap Paginate(const model::Document& doc, FontCatalog& fonts);
+
+}  // namespace word::layout

@@ -3,9 +3,12 @@
 // responses with bold branch texts, bold-underlined labels), and saved;
 // side by side with python-docx building the same document in one run.
 // Reports calls/s, build and save time, peak memory and the ratio, for
-// several sizes to show the cost grows linearly.
+// several sizes to show the cost grows linearly. Then the whole frame:
+// title page, a table of contents over every heading (with page numbers
+// from the page model), header, footer and a picture every 40 questions.
 //
-//   build/bin/word_report_bench [QUESTIONS]     (default 5000)
+//   build/bin/word_report_bench [QUESTIONS] [FRAME_QUESTIONS]
+//                                 (defaults 5000 and 2000)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +22,10 @@
 #include "qv/component.h"
 #include "word/application.h"
 #include "word/constants.h"
+#include "word/content.h"
 #include "word/document.h"
 #include "word/selection.h"
+#include "word/window.h"
 
 namespace {
 
@@ -102,6 +107,58 @@ class Report {
     sel->get_Font()->put_Bold(0);
     calls_ += 1 + 15;
   }
+  // The frame, as the report library writes it.
+  void Title() {
+    auto sel = Sel();
+    sel->get_Font()->put_Name("Arial");
+    sel->get_ParagraphFormat()->put_Alignment(1);
+    sel->get_Font()->put_Size(24);
+    sel->get_Font()->put_Bold(-1);
+    for (int i = 0; i < 4; ++i) sel->TypeParagraph();
+    sel->TypeText("Customer Satisfaction Survey");
+    sel->put_NoProofing(-1);
+    sel->TypeParagraph();
+    sel->TypeParagraph();
+    sel->get_Font()->put_Size(18);
+    sel->get_Font()->put_Italic(-1);
+    sel->TypeText("Published: 01/02/03");
+    sel->get_Font()->put_Bold(0);
+    sel->get_Font()->put_Italic(0);
+    sel->TypeParagraph();
+    sel->InsertBreak(qv::Variant(word::wdSectionBreakNextPage));
+    sel->TypeText(" ");
+    sel->put_Style(qv::Variant(word::wdStyleNormal));
+    sel->InsertBreak(qv::Variant(word::wdSectionBreakNextPage));
+    calls_ += 30;
+  }
+  void Picture(const std::string& file) {
+    Sel()->get_InlineShapes()->AddPicture(file, qv::Variant(qv::False), qv::Variant(qv::True), M);
+    Paragraph();
+    calls_ += 2;
+  }
+  void Contents(word::_Document& doc) {
+    auto sel = Sel();
+    sel->GoTo(qv::Variant(word::wdGoToSection), qv::Variant(word::wdGoToFirst), qv::Variant(int32_t{2}), "");
+    auto tocs = sel->get_Document()->get_TablesOfContents();
+    tocs->Add(sel->get_Range(), qv::True, qv::Variant(int32_t{1}), qv::Variant(int32_t{4}), M, M,
+              qv::True, qv::True, "", M, M, M);
+    tocs->Item(1)->put_TabLeader(word::wdTabLeaderSpaces);
+    tocs->put_Format(word::wdTOCFancy);
+    // The header with date and page fields, and the footer.
+    sel->GoTo(qv::Variant(word::wdGoToSection), qv::Variant(word::wdGoToFirst), qv::Variant(int32_t{1}), "");
+    auto view = doc.get_ActiveWindow()->get_ActivePane()->get_View();
+    view->put_SeekView(word::wdSeekCurrentPageHeader);
+    view->NextHeaderFooter();
+    sel->get_HeaderFooter()->put_LinkToPrevious(qv::False);
+    view->NextHeaderFooter();
+    sel->get_Fields()->Add(sel->get_Range(), qv::Variant(word::wdFieldDate), M, M);
+    sel->TypeText("\t\t");
+    sel->get_Fields()->Add(sel->get_Range(), qv::Variant(word::wdFieldPage), M, M);
+    view->put_SeekView(word::wdSeekCurrentPageFooter);
+    sel->TypeText("Quorvel survey report - confidential");
+    view->put_SeekView(word::wdSeekMainDocument);
+    calls_ += 40;
+  }
   long calls() const { return calls_; }
 
  private:
@@ -113,14 +170,16 @@ class Report {
   long calls_ = 0;
 };
 
-Result BuildOurs(int questions, const std::string& out) {
+Result BuildOurs(int questions, const std::string& out, const std::string& picture) {
   Result r;
   auto app = qv::CreateObject<word::_Application>("Word.Application");
   auto doc = app->get_Documents()->Add(M, M, M, M);
   const auto t0 = Clock::now();
   Report report(*app);
+  if (!picture.empty()) report.Title();
   char text[128];
   for (int q = 1; q <= questions; ++q) {
+    if (!picture.empty() && q % 40 == 0) report.Picture(picture);
     if (q % 50 == 1) {
       std::snprintf(text, sizeof text, "Part %d", q / 50 + 1);
       report.Heading1(text);
@@ -132,6 +191,7 @@ Result BuildOurs(int questions, const std::string& out) {
     report.Response("Not satisfied", text);
     if (q % 10 == 0) report.Label("Comments/Notes:");
   }
+  if (!picture.empty()) report.Contents(*doc);
   const auto t1 = Clock::now();
   doc->SaveAs(out, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M);
   const auto t2 = Clock::now();
@@ -143,13 +203,13 @@ Result BuildOurs(int questions, const std::string& out) {
 }
 
 // Runs one size in a child process, so that its peak memory is its own.
-Result Measure(int questions, const std::string& out) {
+Result Measure(int questions, const std::string& out, const std::string& picture) {
   int fds[2];
   if (pipe(fds) != 0) std::abort();
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    Result r = BuildOurs(questions, out);
+    Result r = BuildOurs(questions, out, picture);
     r.peak_kb = PeakKb();
     if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
     _exit(0);
@@ -162,9 +222,11 @@ Result Measure(int questions, const std::string& out) {
   return r;
 }
 
-Result PythonDocx(int questions, const std::string& script, const std::string& out) {
+Result PythonDocx(int questions, const std::string& script, const std::string& out,
+                  const std::string& picture) {
   Result r;
-  const std::string cmd = "/usr/bin/python3 " + script + " " + std::to_string(questions) + " " + out;
+  const std::string cmd = "/usr/bin/python3 " + script + " " + std::to_string(questions) + " " + out +
+                          (picture.empty() ? "" : " " + picture);
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   if (std::fscanf(p, "build_s %lf save_s %lf peak_kb %ld", &r.build, &r.save, &r.peak_kb) != 3)
@@ -173,28 +235,36 @@ Result PythonDocx(int questions, const std::string& script, const std::string& o
   return r;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int questions = argc > 1 ? std::atoi(argv[1]) : 5000;
-  const std::string dir = std::filesystem::temp_directory_path() / "qv-word-bench";
-  std::filesystem::create_directories(dir);
-  const std::string script = std::string(QV_SOURCE_DIR) + "/bench/word_report_docx.py";
-
-  std::printf("%-10s %9s %10s %12s %9s %10s\n", "questions", "calls", "build s", "calls/s", "save s",
-              "peak MB");
+void Compare(const char* title, int questions, const std::string& dir, const std::string& script,
+             const std::string& picture) {
+  std::printf("\n%s\n%-10s %9s %10s %12s %9s %10s\n", title, "questions", "calls", "build s",
+              "calls/s", "save s", "peak MB");
   Result full;
   for (int n : {questions / 4, questions / 2, questions}) {
-    Result r = Measure(n, dir + "/ours-" + std::to_string(n) + ".docx");
+    Result r = Measure(n, dir + "/ours-" + std::to_string(n) + ".docx", picture);
     std::printf("%-10d %9ld %10.3f %12.0f %9.3f %10.1f\n", n, r.calls, r.build,
                 r.calls / r.build, r.save, r.peak_kb / 1024.0);
     full = r;
   }
-  Result py = PythonDocx(questions, script, dir + "/python-docx.docx");
-  std::printf("\npython-docx, %d questions: build %.3f s, save %.3f s, peak %.1f MB\n", questions,
+  Result py = PythonDocx(questions, script, dir + "/python-docx.docx", picture);
+  std::printf("python-docx, %d questions: build %.3f s, save %.3f s, peak %.1f MB\n", questions,
               py.build, py.save, py.peak_kb / 1024.0);
   const double ours = full.build + full.save, theirs = py.build + py.save;
   std::printf("engine: build+save %.3f s; python-docx %.3f s; ratio %.1fx\n", ours, theirs,
               ours > 0 ? theirs / ours : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int questions = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const int frame = argc > 2 ? std::atoi(argv[2]) : 2000;
+  const std::string dir = std::filesystem::temp_directory_path() / "qv-word-bench";
+  std::filesystem::create_directories(dir);
+  const std::string source = QV_SOURCE_DIR;
+  const std::string script = source + "/bench/word_report_docx.py";
+  Compare("Report body", questions, dir, script, "");
+  Compare("Whole frame: title, contents over every heading, header, footer, pictures", frame, dir,
+          script, source + "/examples/survey-logo.png");
   return 0;
 }

@@ -91,9 +91,14 @@ sel:TypeText("Q1. Did you enjoy the visit? ")
 sel.Font.Bold = 9999998                          -- wdToggle
 sel:TypeText("(go to Q2)")
 sel.Font.Bold = 9999998
+sel:TypeParagraph()
+-- A table of contents at the start, with page numbers from the page model.
+sel:HomeKey(6)                                   -- wdStory
+doc.TablesOfContents:Add(sel.Range, true, 1, 4)
 local folder = os.getenv("TMPDIR") or "/tmp"
 doc:SaveAs(folder .. "/qv-demo-report")
-print("SaveAs(" .. folder .. "/qv-demo-report) -> " .. doc.FullName)
+print("SaveAs(" .. folder .. "/qv-demo-report) -> " .. doc.FullName ..
+      (" (%d page)"):format(doc:ComputeStatistics(2)))
 word:Quit()
 local _, quit_err = pcall(function() return word.Visible end)
 print("after Quit: " .. tostring(quit_err))

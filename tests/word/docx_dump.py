@@ -5,6 +5,11 @@
     R|<text>|b=..|i=..|u=..|font=..|size=..|np=..
     H|<section>|<header text>        (headers and footers that are not linked)
     F|<section>|<footer text>
+    HX|<section>|<field codes>       (of those headers, ";"-separated)
+    T|<style>|<entry text>|<page>    (entries of a table of contents)
+    TX|<field code>                  (the table's TOC field)
+    I|<width>|<height>|<content type> (inline pictures, EMU)
+    U|<updateFields>                 (settings)
 
 Values python-docx reports as None (not set) print as "-".
 """
@@ -86,6 +91,25 @@ def main(path):
         for kind, part in (("H", s.header), ("F", s.footer)):
             if not part.is_linked_to_previous:
                 out.append("%s|%d|%s" % (kind, i, "\\n".join(esc(p.text) for p in part.paragraphs)))
+                codes = [t.text.strip() for t in part._element.iter(qn("w:instrText"))]
+                out.append("%sX|%d|%s" % (kind, i, ";".join(codes)))
+    for p in d.paragraphs:
+        style = p._p.pPr.find(qn("w:pStyle")) if p._p.pPr is not None else None
+        if style is None or not style.get(qn("w:val")).startswith("TOC"):
+            continue
+        for code in p._p.iter(qn("w:instrText")):
+            if code.text.strip().startswith("TOC"):
+                out.append("TX|" + code.text.strip())
+        texts = [t.text or "" for t in p._p.iter(qn("w:t"))]
+        if len(texts) >= 2:
+            out.append("T|%s|%s|%s" % (p.style.name, esc(texts[0]), texts[-1]))
+    for shape in d.inline_shapes:
+        blip = shape._inline.graphic.graphicData.pic.blipFill.blip
+        part = d.part.related_parts[blip.embed]
+        out.append("I|%d|%d|%s" % (shape.width, shape.height, part.content_type))
+    update = d.settings.element.find(qn("w:updateFields"))
+    if update is not None:
+        out.append("U|" + update.get(qn("w:val")))
     sys.stdout.write("\n".join(out) + "\n")
 
 

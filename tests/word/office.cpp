@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "testing/process.h"
@@ -43,6 +44,22 @@ int PdfPageCount(const std::string& pdf) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("Pages:", 0) == 0) return std::atoi(line.substr(6).c_str());
   return -1;
+}
+
+std::map<std::string, int> PdfOutline(const std::string& pdf) {
+  const std::string xml = RunProcess({"pdftohtml", "-xml", "-i", "-stdout", "-q", pdf}).out;
+  std::map<std::string, int> outline;
+  const std::regex item("<item page=\"(\\d+)\">([^<]*)</item>");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), item); it != std::sregex_iterator(); ++it) {
+    std::string text = (*it)[2];
+    for (auto [from, to] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"&quot;", "\""},
+                            {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}}) {
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to);
+    }
+    outline.emplace(text, std::stoi((*it)[1]));
+  }
+  return outline;
 }
 
 std::string PdfPageText(const std::string& pdf, int page) {

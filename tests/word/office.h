@@ -2,6 +2,7 @@
 // python-docx for its structure, LibreOffice and Poppler for its pages.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ std::vector<std::string> DumpDocx(const std::string& path);
 std::string ConvertToPdf(const std::string& docx, const std::string& work_dir);
 
 int PdfPageCount(const std::string& pdf);
+// The headings in the PDF's outline, each with the page (from 1) on which
+// LibreOffice placed it.
+std::map<std::string, int> PdfOutline(const std::string& pdf);
 // The text of one page (from 1), as pdftotext reads it.
 std::string PdfPageText(const std::string& pdf, int page);
 

@@ -56,25 +56,57 @@ class Face {
 
 namespace {
 
+// Widths are cached by face and text; lookups use a view of the text, so
+// that only a new entry copies it.
+struct WidthKey {
+  const Face* face;
+  std::u32string text;
+};
+struct WidthView {
+  const Face* face;
+  std::u32string_view text;
+};
 struct KeyHash {
-  size_t operator()(const std::pair<const Face*, std::u32string>& k) const {
-    size_t h = std::hash<const void*>()(k.first);
-    for (char32_t c : k.second) h = h * 131 + c;
-    return h;
+  using is_transparent = void;
+  size_t operator()(const WidthView& k) const {
+    return std::hash<const void*>()(k.face) ^ std::hash<std::u32string_view>()(k.text);
+  }
+  size_t operator()(const WidthKey& k) const { return (*this)(WidthView{k.face, k.text}); }
+};
+struct KeyEqual {
+  using is_transparent = void;
+  static WidthView View(const WidthKey& k) { return {k.face, k.text}; }
+  static WidthView View(const WidthView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const WidthView x = View(a), y = View(b);
+    return x.face == y.face && x.text == y.text;
   }
 };
+
+// The font configuration, loaded once for the process (loading it scans the
+// font directories' caches, which takes a noticeable moment) and released
+// at exit.
+FcConfig* Config() {
+  struct Holder {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Holder() {
+      if (config) FcConfigDestroy(config);
+    }
+  };
+  static Holder holder;
+  return holder.config;
+}
 
 }  // namespace
 
 struct FontCatalog::Impl {
   FT_Library lib = nullptr;
-  // A configuration of our own (not the process-wide one), released with
-  // the catalog.
-  FcConfig* config = nullptr;
+  FcConfig* config = nullptr;  // shared by every catalog
   std::map<std::tuple<std::string, bool, bool>, const Face*> by_request;
   std::map<std::string, std::unique_ptr<Face>> by_file;
   // Advance widths in font units, by face and text.
-  std::unordered_map<std::pair<const Face*, std::u32string>, double, KeyHash> widths;
+  std::unordered_map<WidthKey, double, KeyHash, KeyEqual> widths;
   hb_buffer_t* buffer = nullptr;
   std::unique_ptr<Face> fallback;
 
@@ -114,7 +146,7 @@ struct FontCatalog::Impl {
 };
 
 FontCatalog::FontCatalog() : impl_(std::make_unique<Impl>()) {
-  impl_->config = FcInitLoadConfigAndFonts();
+  impl_->config = Config();
   FT_Init_FreeType(&impl_->lib);
   impl_->buffer = hb_buffer_create();
 }
@@ -124,7 +156,6 @@ FontCatalog::~FontCatalog() {
   impl_->by_file.clear();
   impl_->fallback.reset();
   FT_Done_FreeType(impl_->lib);
-  if (impl_->config) FcConfigDestroy(impl_->config);
 }
 
 const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) {
@@ -146,8 +177,7 @@ const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) 
 double FontCatalog::Width(const Face& face, double size, std::u32string_view text) {
   if (text.empty()) return 0;
   if (!face.ok()) return 0.5 * size * static_cast<double>(text.size());
-  auto key = std::make_pair(&face, std::u32string(text));
-  auto it = impl_->widths.find(key);
+  auto it = impl_->widths.find(WidthView{&face, text});
   double units = 0;
   if (it != impl_->widths.end()) {
     units = it->second;
@@ -162,7 +192,7 @@ double FontCatalog::Width(const Face& face, double size, std::u32string_view tex
     unsigned count = 0;
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
     for (unsigned i = 0; i < count; ++i) units += pos[i].x_advance;
-    impl_->widths.emplace(std::move(key), units);
+    impl_->widths.emplace(WidthKey{&face, std::u32string(text)}, units);
   }
   return units * size / face.upem();
 }

@@ -5,14 +5,11 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "model/toc.h"
-#include "qv/text.h"
 
 namespace word::layout {
 
@@ -76,6 +73,8 @@ class ParagraphLayout {
       lines.push_back({mark_height, 0, false, false});
       return lines;
     }
+    text_.clear();
+    for (const Glyph& g : glyphs) text_.push_back(g.c);
     const std::vector<size_t> breaks = BreakOpportunities(glyphs);
     Line line;
     double x = first_offset;
@@ -195,13 +194,10 @@ class ParagraphLayout {
         continue;
       }
       size_t j = i;
-      std::u32string piece;
       while (j < b && g[j].face == g[i].face && g[j].size == g[i].size && g[j].width < 0 &&
-             g[j].c != model::kTab && !IsHardBreak(g[j].c)) {
-        piece.push_back(g[j].c);
+             g[j].c != model::kTab && !IsHardBreak(g[j].c))
         ++j;
-      }
-      w += fonts_.Width(*g[i].face, g[i].size, piece);
+      w += fonts_.Width(*g[i].face, g[i].size, std::u32string_view(text_).substr(i, j - i));
       i = j;
     }
     return w;
@@ -217,6 +213,7 @@ class ParagraphLayout {
 
   static constexpr double kTabStop = 36;
   FontCatalog& fonts_;
+  std::u32string text_;  // the characters of the paragraph being broken
   std::unique_ptr<icu::BreakIterator> breaker_;
 };
 
@@ -333,16 +330,23 @@ class Paginator {
     }
   }
 
+  // Every pass lays the table of contents out again (its numbers change);
+  // the other paragraphs are laid out once and kept.
   void BuildBlocks(const std::vector<int>& toc_pages) {
+    std::vector<Block> previous = std::move(blocks_);
     blocks_.clear();
     const auto& ps = doc_.body().paragraphs();
-    size_t section = 0;
+    size_t section = 0, reuse = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
       const int starts = (i > 0 && ps[i - 1].ends_section) ? static_cast<int>(section) : -1;
-      if (const model::TocSpec* spec = model::TocOf(ps[i]))
+      while (reuse < previous.size() && previous[reuse].paragraph < i) ++reuse;
+      if (const model::TocSpec* spec = model::TocOf(ps[i])) {
         AddTocBlocks(i, section, starts, *spec, toc_pages);
-      else
+      } else if (reuse < previous.size() && previous[reuse].paragraph == i) {
+        blocks_.push_back(std::move(previous[reuse]));
+      } else {
         AddParagraphBlock(i, section, starts);
+      }
       if (ps[i].ends_section) ++section;
     }
   }
@@ -454,8 +458,6 @@ class Paginator {
           map.first_page[b.paragraph] = page;
         if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
           map.text_page[b.paragraph] = page;
-        if (std::getenv("QV_LAYOUT_TRACE"))
-          std::fprintf(stderr, "TRACE p%zu toc%d line%zu h=%.2f page=%d y=%.2f %s\n", b.paragraph, b.toc_entry, li, line.height, page, y, qv::text::ToUtf8(doc_.body().at(b.paragraph).Text().substr(0, 12)).c_str());
         first_line = false;
         if (line.page_break_after) {
           new_page(true);

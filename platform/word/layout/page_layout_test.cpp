@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "layout/page_layout.h"
+#include "model/selection.h"
+#include "model/toc.h"
+#include "qv/text.h"
+
+namespace word::layout {
+namespace {
+
+using model::Selection;
+
+TEST(FontsTest, LineHeightsFollowLibreOfficeRounding) {
+  // Heights LibreOffice gives single-spaced lines of the metric-compatible
+  // faces (measured from its PDF output).
+  struct Case {
+    const char* family;
+    bool bold;
+    double size, height;
+  };
+  const Case cases[] = {
+      {"Times New Roman", false, 12, 13.80}, {"Times New Roman", false, 10, 11.55},
+      {"Times New Roman", true, 14, 16.10},  {"Arial", true, 16, 18.45},
+      {"Arial", false, 13, 15.00},           {"Arial", false, 24, 27.60},
+      {"Calibri", false, 11, 13.45},
+  };
+  FontCatalog fonts;
+  for (const Case& c : cases)
+    EXPECT_NEAR(FontCatalog::LineHeight(fonts.Get(c.family, c.bold, false), c.size), c.height, 0.001)
+        << c.family << " " << c.size;
+  // Words are measured with real advances: bold is wider, and a wider
+  // face is wider.
+  const auto& regular = fonts.Get("Times New Roman", false, false);
+  const double w = fonts.Width(regular, 12, U"Customer satisfaction");
+  EXPECT_GT(w, 80);
+  EXPECT_LT(w, 140);
+  EXPECT_GT(fonts.Width(fonts.Get("Times New Roman", true, false), 12, U"Customer satisfaction"), w);
+  EXPECT_GT(fonts.Width(fonts.Get("Arial", false, false), 12, U"Customer satisfaction"), w);
+}
+
+// A document built by typing, and its page map.
+struct Doc {
+  model::Document doc;
+  Selection sel{&doc};
+  FontCatalog fonts;
+  void Lines(int n, const char* text = "line") {
+    for (int i = 0; i < n; ++i) {
+      sel.TypeText(qv::text::ToUtf32(text));
+      sel.TypeParagraph();
+    }
+  }
+  void Heading(int level, const char* text) {
+    sel.TypeText(qv::text::ToUtf32(text));
+    sel.ApplyStyle(model::HeadingStyle(level));
+    sel.TypeParagraph();
+  }
+  PageMap Map() { return Paginate(doc, fonts); }
+};
+
+TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
+  struct Case {
+    const char* name;
+    void (*build)(Doc&);
+    size_t paragraph;  // whose page is checked
+    int page;
+    int pages;
+  };
+  const Case cases[] = {
+      // 46 lines of 13.8 points fit the 648-point text area; the 47th does not.
+      {"46 lines fit", [](Doc& d) { d.Lines(46); }, 45, 1, 2},
+      {"the 47th line starts page 2", [](Doc& d) { d.Lines(47); }, 46, 2, 2},
+      // A heading kept with the next paragraph moves when that paragraph's
+      // first two lines would not follow it.
+      {"kept heading moves",
+       [](Doc& d) {
+         d.Lines(44);
+         d.Heading(1, "Kept");
+         d.Lines(2);
+       },
+       44, 2, 2},
+      {"kept heading stays when the next lines fit",
+       [](Doc& d) {
+         d.Lines(43);
+         d.Heading(1, "Kept");
+         d.Lines(2);
+       },
+       43, 1, 2},
+      {"page break",
+       [](Doc& d) {
+         d.Lines(2);
+         d.sel.InsertBreak(model::kBreakPage);
+         d.Heading(1, "After the break");
+       },
+       2, 2, 2},
+      {"section break",
+       [](Doc& d) {
+         d.Lines(1);
+         d.sel.InsertBreak(model::kBreakSectionNextPage);
+         d.Lines(1, "next section");
+       },
+       2, 2, 2},
+      {"odd-page section break leaves a blank page",
+       [](Doc& d) {
+         d.Lines(1);
+         d.sel.InsertBreak(model::kBreakSectionNextPage);
+         d.Lines(1);
+         d.sel.InsertBreak(model::kBreakSectionOddPage);
+         d.Lines(1, "odd");
+       },
+       4, 3, 3},
+      {"even-page section break after page 1 needs no blank page",
+       [](Doc& d) {
+         d.Lines(1);
+         d.sel.InsertBreak(model::kBreakSectionEvenPage);
+         d.Lines(1, "even");
+       },
+       2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    Doc d;
+    c.build(d);
+    const PageMap map = d.Map();
+    ASSERT_LT(c.paragraph, map.text_page.size()) << c.name;
+    EXPECT_EQ(map.text_page[c.paragraph], c.page) << c.name;
+    EXPECT_EQ(map.pages, c.pages) << c.name;
+  }
+}
+
+TEST(PageLayoutTest, LongParagraphsWrapAtTheMargin) {
+  // 432 points of text per line: as many words as fit, and the rest on
+  // the next lines and pages.
+  Doc d;
+  const auto& face = d.fonts.Get("Times New Roman", false, false);
+  const double word = d.fonts.Width(face, 12, U"word ");
+  const int per_line = static_cast<int>((432 + d.fonts.Width(face, 12, U" ")) / word);
+  std::string text;
+  for (int i = 0; i < per_line * 50; ++i) text += "word ";  // 50 lines
+  d.Lines(1, text.c_str());
+  d.Lines(1, "after");
+  const PageMap map = d.Map();
+  EXPECT_EQ(map.text_page[1], 2);  // 46 lines on page 1, 4 and "after" on page 2
+  EXPECT_EQ(map.pages, 2);
+}
+
+TEST(PageLayoutTest, TableOfContentsTakesItsNumbersFromThePages) {
+  Doc d;
+  d.Lines(1, " ");
+  d.sel.InsertBreak(model::kBreakSectionNextPage);
+  d.Heading(1, "First");
+  d.Lines(60);
+  d.Heading(2, "Second");
+  d.Heading(5, "Not listed");
+  auto spec = std::make_shared<model::TocSpec>();
+  spec->upper_level = 1;
+  spec->lower_level = 4;
+  auto object = std::make_shared<model::InlineObject>();
+  object->value = spec;
+  model::Story& body = d.doc.body();
+  body.SplitParagraph({0, 0}, {});
+  body.InsertObject({0, 0}, object, {});
+  const PageMap map = d.Map();
+  ASSERT_EQ(map.toc_pages.size(), 2u);
+  EXPECT_EQ(map.toc_pages[0], 2);  // the table on page 1, "First" on page 2
+  EXPECT_EQ(map.toc_pages[1], 3);  // after 60 lines
+  EXPECT_EQ(model::CollectTocEntries(d.doc, *spec).size(), 2u);
+}
+
+}  // namespace
+}  // namespace word::layout

@@ -139,3 +139,14 @@ logger:WriteLog("demo started")
 local _, failure = pcall(CreateObject, "no.Such")
 logger:LogError(failure)                 -- a caught error is an error object
 for line in io.lines(prefs.ErrorLogFileName) do print("log: " .. line:gsub("\r$", "")) end
+
+section("qvvrnmed.VornClient (no server here: the transfer fails as documented)")
+local client = CreateObject("qvvrnmed.VornClient")
+local r = client:UploadFileToSite("/tmp/Survey 1.qvs", "{00000000-0000-0000-0000-000000000001}")
+print(("before SetConnection  -> Success %d, VornConnectionMade %s, %q"):format(
+  r.Success, tostring(r.VornConnectionMade), r.ExceptionMessage))
+r:Load(5)
+print("Load(5)               -> Success " .. r.Success .. ", message kept: " .. r.ExceptionMessage)
+r:Load1()
+print(("Load1()               -> Success %d, %s, %q"):format(r.Success, tostring(r.VornConnectionMade),
+  r.ExceptionMessage))

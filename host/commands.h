@@ -17,6 +17,8 @@ int Reg(const Args& args);
 int Settings(const Args& args);
 int Register(const Args& args);
 int Unregister(const Args& args);
+int Publish(const Args& args);
+int Unpublish(const Args& args);
 
 // A registry result as a sentence, with the registry file's name and the
 // reason when a file was the cause.

@@ -31,6 +31,10 @@ constexpr Command kCommands[] = {
      "qv unregister LIBRARY             remove a library's registrations"},
     {"collect", qvhost::Collect,
      "qv collect [OPTION...]            fetch the web survey responses (--help)"},
+    {"publish", qvhost::Publish,
+     "qv publish FILE --guid GUID --server HOST [...]     put a file on the hosting site"},
+    {"unpublish", qvhost::Unpublish,
+     "qv unpublish FILE --guid GUID --server HOST [...]   take it off again"},
 };
 
 void Usage(FILE* out) {

@@ -273,12 +273,22 @@ TEST_F(RegistryTest, ADamagedHiveIsLeftAloneAndNamed) {
 }
 
 TEST_F(RegistryTest, AnUnwritableHiveFolderDeniesAccess) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  // A folder the writer may not write in. Root may write anywhere, so as
+  // root the writer runs as the unprivileged user "nobody".
   const std::string locked = dir() + "/locked";
-  ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
-  setenv("QV_REGISTRY_DIR", (locked + "/sub").c_str(), 1);
-  EXPECT_EQ(SetText(HKEY_CURRENT_USER, "X", "v", "1"), ERROR_ACCESS_DENIED);
-  EXPECT_NE(LastErrorDetail().find(locked), std::string::npos);
+  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir().c_str(), 0755), 0);
+  std::vector<std::string> argv{HIVE_WRITER, "Software\\X", "p", "1"};
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                               "--clear-groups"});
+  }
+  const auto r = testing_support::RunProcess(argv, {{"QV_REGISTRY_DIR", locked + "/sub"}});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("error 5 registry hive " + locked + "/sub/hkcu.sqlite: cannot create its folder"),
+            std::string::npos)
+      << r.err;
 }
 
 // Runs the writer helper; returns its pid with its output on *out_fd.

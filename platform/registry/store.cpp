@@ -129,8 +129,22 @@ KeyPtr Store::Predefined(HKEY root) {
     KeyPtr roots[4];
   };
   thread_local Cached cache;
-  const std::string machine = MachineDir(), user = UserDir();
-  if (machine != cache.machine || user != cache.user) cache = Cached{machine, user, {}};
+  // Every registry call passes here: compare the environment's folders
+  // with the cached ones without building the paths again.
+  thread_local std::string registry_dir, config_home, home;
+  auto same = [](const char* name, std::string* seen) {
+    const char* v = std::getenv(name);
+    if (!v) v = "";
+    if (*seen == v) return true;
+    *seen = v;
+    return false;
+  };
+  const bool unchanged = same("QV_REGISTRY_DIR", &registry_dir) &
+                         same("XDG_CONFIG_HOME", &config_home) & same("HOME", &home);
+  if (!unchanged || cache.machine.empty()) {
+    const std::string machine = MachineDir(), user = UserDir();
+    if (machine != cache.machine || user != cache.user) cache = Cached{machine, user, {}};
+  }
   KeyPtr& cached = cache.roots[root - HKEY_CLASSES_ROOT];
   if (cached) return cached;
   // The user's hive may hold secrets (a proxy password): only its owner

@@ -159,12 +159,17 @@ qv::Variant Registry::get_Value() {
   registry::ReadSeries series(root);
   // A key that does not open makes the query below fail.
   registry::RegOpenKeyEx(root, section_key_, 0, registry::KEY_QUERY_VALUE, key.put());
-  registry::DWORD type = 0, size = 0;
-  registry::LONG rc = registry::RegQueryValueEx(key.get(), value_key_, &type, nullptr, &size);
-  if (rc != registry::ERROR_SUCCESS && rc != registry::ERROR_MORE_DATA) return default_;
-  std::string data(size, '\0');
-  rc = registry::RegQueryValueEx(key.get(), value_key_, &type,
-                                 reinterpret_cast<uint8_t*>(data.data()), &size);
+  // Most values fit a small buffer: one query; a larger one asks again
+  // with the size the first query reported.
+  std::string data(256, '\0');
+  registry::DWORD type = 0, size = static_cast<registry::DWORD>(data.size());
+  registry::LONG rc = registry::RegQueryValueEx(key.get(), value_key_, &type,
+                                                reinterpret_cast<uint8_t*>(data.data()), &size);
+  if (rc == registry::ERROR_MORE_DATA) {
+    data.resize(size);
+    rc = registry::RegQueryValueEx(key.get(), value_key_, &type,
+                                   reinterpret_cast<uint8_t*>(data.data()), &size);
+  }
   if (rc != registry::ERROR_SUCCESS) return default_;
   data.resize(size);
   value_type_ = static_cast<int32_t>(type);

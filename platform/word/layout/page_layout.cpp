@@ -367,12 +367,10 @@ class Paginator {
       h += gap + (b.boxed ? b.box_top : 0);
       const bool last = !b.keep_next || k + 1 == blocks_.size();
       if (k > first && (last || !blocks_[k - 1].keep_next)) {
-        // The next paragraph must bring two of its lines (or all it has)
-        // onto the page, as LibreOffice lays a kept paragraph out.
-        for (size_t li = 0; li < b.lines.size() && li < 2; ++li) {
-          h += b.lines[li].height;
-          if (b.lines[li].page_break_after) break;
-        }
+        // The next paragraph need only bring its first line onto the
+        // page: with orphan control off, LibreOffice leaves the rest of it
+        // for the next page.
+        if (!b.lines.empty()) h += b.lines.front().height;
         break;
       }
       bool broken = false;

@@ -70,7 +70,7 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
       {"46 lines fit", [](Doc& d) { d.Lines(46); }, 45, 1, 2},
       {"the 47th line starts page 2", [](Doc& d) { d.Lines(47); }, 46, 2, 2},
       // A heading kept with the next paragraph moves when that paragraph's
-      // first two lines would not follow it.
+      // first line would not follow it.
       {"kept heading moves",
        [](Doc& d) {
          d.Lines(44);
@@ -83,6 +83,16 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Lines(43);
          d.Heading(1, "Kept");
          d.Lines(2);
+       },
+       43, 1, 2},
+      // Orphan control is off: the heading stays when the first line of a
+      // longer paragraph fits below it, the rest going to the next page.
+      {"kept heading stays above a split paragraph",
+       [](Doc& d) {
+         d.Lines(43);
+         d.Heading(1, "Kept");
+         d.Lines(1, "word word word word word word word word word word word word word word "
+                    "word word word word word word word word word word word word word word");
        },
        43, 1, 2},
       {"page break",

@@ -27,9 +27,14 @@ const std::shared_ptr<xml::Tree>& DocumentCore::QueryTree() {
 }
 
 DocumentCore::Selection DocumentCore::SelectFirst(const std::string& expr) {
+  return SelectFirstIn(*QueryTree(), expr, nullptr);
+}
+
+DocumentCore::Selection DocumentCore::SelectFirstIn(xml::Tree& tree, const std::string& expr,
+                                                    xmlNode* context) {
   xmlXPathCompExpr* comp = xpath_.Compile(expr);
   Selection sel;
-  sel.result = QueryTree()->SelectNodes(comp, nullptr);
+  sel.result = tree.SelectNodes(comp, context);
   if (const xmlNodeSet* set = sel.result->nodesetval; set && set->nodeNr > 0) sel.first = set->nodeTab[0];
   return sel;
 }
@@ -103,10 +108,7 @@ xmlNode* DocumentCore::Item(int32_t item) const {
 std::string DocumentCore::SelectElementTypedValue(int32_t item, const std::string& expr) {
   xmlNode* context = Item(item);
   if (!context) return {};  // nothing to ask: the expression is not looked at
-  xmlXPathCompExpr* comp = xpath_.Compile(expr);
-  xml::XPathObjectPtr found = list_->tree->SelectNodes(comp, context);
-  const xmlNodeSet* set = found->nodesetval;
-  return set && set->nodeNr > 0 ? xml::TextOf(set->nodeTab[0]) : std::string();
+  return xml::TextOf(SelectFirstIn(*list_->tree, expr, context).first);
 }
 
 std::string DocumentCore::SelectElementText(int32_t item) { return xml::TextOf(Item(item)); }

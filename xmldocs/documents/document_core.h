@@ -81,6 +81,8 @@ class DocumentCore {
   // Raises when the engine rejects the expression, also while the document
   // holds nothing.
   Selection SelectFirst(const std::string& expr);
+  // The same in `tree`, from `context` (the document when null).
+  Selection SelectFirstIn(xml::Tree& tree, const std::string& expr, xmlNode* context);
   bool ListHoldsDescendantOf(const xmlNode* node) const;
   // The item numbered `item`, or null; raises overflow for INT32_MIN.
   xmlNode* Item(int32_t item) const;

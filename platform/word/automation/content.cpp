@@ -379,8 +379,7 @@ std::shared_ptr<_InlineShape> InlineShapes::AddPicture(const std::string& FileNa
   model::Document& d = doc_->doc;
   const size_t section = story == d.body_ptr() ? d.SectionOf(a.para) : doc_->window.seek_section;
   const model::PageSetup& pg = d.sections()[std::min(section, d.sections().size() - 1)].page;
-  picture::FitInto(&loaded.picture, pg.page_width - pg.left_margin - pg.right_margin,
-                   pg.page_height - pg.top_margin - pg.bottom_margin);
+  picture::FitInto(&loaded.picture, pg.text_width(), pg.text_height());
   const double width = loaded.picture.width, height = loaded.picture.height;
   auto object = std::make_shared<model::InlineObject>();
   object->value = std::move(loaded.picture);

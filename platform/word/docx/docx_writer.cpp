@@ -470,7 +470,7 @@ class Builder {
   void WriteTableOfContents(XmlWriter& w, const Paragraph& p, const model::TocSpec& spec,
                             const Section* ends, size_t k) {
     const std::string code = TocInstruction(spec);
-    const double right = TextWidth(k);
+    const double right = doc_.sections()[k].page.text_width();
     if (toc_entries_.empty()) {
       w.Start("w:p");
       WriteParagraphProperties(w, p, ends, k);
@@ -528,11 +528,6 @@ class Builder {
       if (last) FieldChar(w, "end");
       w.End();
     }
-  }
-
-  double TextWidth(size_t k) const {
-    const model::PageSetup& pg = doc_.sections()[k].page;
-    return pg.page_width - pg.left_margin - pg.right_margin;
   }
 
   void WriteObject(XmlWriter& w, const Run& r) {

@@ -252,10 +252,7 @@ class Paginator {
     return out;
   }
 
-  double TextWidth(size_t section) const {
-    const model::PageSetup& pg = doc_.sections()[section].page;
-    return pg.page_width - pg.left_margin - pg.right_margin;
-  }
+  double TextWidth(size_t section) const { return doc_.sections()[section].page.text_width(); }
 
   void AddParagraphBlock(size_t i, size_t section, int starts_section) {
     const Paragraph& p = doc_.body().at(i);
@@ -351,10 +348,7 @@ class Paginator {
     }
   }
 
-  double PageHeight(size_t section) const {
-    const model::PageSetup& pg = doc_.sections()[section].page;
-    return pg.page_height - pg.top_margin - pg.bottom_margin;
-  }
+  double PageHeight(size_t section) const { return doc_.sections()[section].page.text_height(); }
 
   // Height of the chain of kept-together blocks from `first`: every block
   // up to the first one not kept with the next, and that one's first line.

@@ -32,6 +32,10 @@ struct PageSetup {
   double top_margin = 72, bottom_margin = 72, left_margin = 90, right_margin = 90;
   double header_distance = 36, footer_distance = 36;
   bool operator==(const PageSetup&) const = default;
+
+  // The text area between the margins.
+  double text_width() const { return page_width - left_margin - right_margin; }
+  double text_height() const { return page_height - top_margin - bottom_margin; }
 };
 
 struct HeaderFooter {

@@ -199,14 +199,6 @@ std::string Field::get_Result() {
 
 namespace {
 
-std::shared_ptr<model::TocSpec> FindToc(const model::Document& doc) {
-  for (const model::Paragraph& p : doc.body().paragraphs())
-    for (const model::Run& r : p.runs)
-      if (r.object)
-        if (auto* spec = std::get_if<std::shared_ptr<model::TocSpec>>(&r.object->value)) return *spec;
-  return nullptr;
-}
-
 std::vector<std::pair<std::string, int>> ParseAddedStyles(const std::string& list) {
   std::vector<std::pair<std::string, int>> out;
   std::vector<std::string> parts;
@@ -258,7 +250,7 @@ std::shared_ptr<_TableOfContents> TablesOfContents::Add(
   automation::Range& range = OwnRange(Range, *doc_);
   model::Document& d = doc_->doc;
   if (range.story() != d.body_ptr()) Raise(errors::kNotAvailable, "a table of contents belongs in the main text");
-  if (FindToc(d)) Raise(errors::kNotAvailable, "the document already has a table of contents");
+  if (model::FindToc(d)) Raise(errors::kNotAvailable, "the document already has a table of contents");
   auto spec = std::make_shared<model::TocSpec>();
   spec->use_heading_styles = BoolArg(UseHeadingStyles, true);
   spec->upper_level = LongArg(UpperHeadingLevel, 1);
@@ -301,12 +293,12 @@ std::shared_ptr<_TableOfContents> TablesOfContents::Add(
 
 int32_t TablesOfContents::get_Count() {
   app_->Check();
-  return FindToc(doc_->doc) ? 1 : 0;
+  return model::FindToc(doc_->doc) ? 1 : 0;
 }
 
 std::shared_ptr<_TableOfContents> TablesOfContents::Item(int32_t Index) {
   app_->Check();
-  auto spec = FindToc(doc_->doc);
+  auto spec = model::FindToc(doc_->doc);
   if (Index != 1 || !spec) Raise(errors::kNoSuchItem, "table of contents " + std::to_string(Index));
   return std::make_shared<TableOfContents>(app_, doc_, spec);
 }
@@ -322,12 +314,12 @@ void TablesOfContents::put_Format(int32_t value) {
     Raise(errors::kValueOutOfRange, "table of contents format " + std::to_string(value));
   doc_->toc_format = value;
   ApplyTocFormat(doc_->doc.styles(), value);
-  if (auto spec = FindToc(doc_->doc)) spec->format = value;
+  if (auto spec = model::FindToc(doc_->doc)) spec->format = value;
 }
 
 model::TocSpec& TableOfContents::Live() {
   app_->Check();
-  if (FindToc(doc_->doc) != spec_) Raise(errors::kNoSuchItem, "the table of contents was removed");
+  if (model::FindToc(doc_->doc) != spec_) Raise(errors::kNoSuchItem, "the table of contents was removed");
   return *spec_;
 }
 

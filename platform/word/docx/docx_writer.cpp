@@ -418,18 +418,15 @@ class Builder {
   // The entries, their bookmarks and page numbers, found once before the
   // main text is written.
   void PlanTableOfContents() {
-    for (const Paragraph& p : doc_.body().paragraphs()) {
-      const model::TocSpec* spec = model::TocOf(p);
-      if (!spec) continue;
-      toc_entries_ = model::CollectTocEntries(doc_, *spec);
-      for (const model::TocEntry& e : toc_entries_) {
-        const long id = next_bookmark_++;
-        bookmark_of_[e.paragraph] = id;
-        bookmark_paragraph_[id] = e.paragraph;
-      }
-      update_fields_ = true;  // the word processor refreshes the table on open
-      break;
+    const std::shared_ptr<model::TocSpec> spec = model::FindToc(doc_);
+    if (!spec) return;
+    toc_entries_ = model::CollectTocEntries(doc_, *spec);
+    for (const model::TocEntry& e : toc_entries_) {
+      const long id = next_bookmark_++;
+      bookmark_of_[e.paragraph] = id;
+      bookmark_paragraph_[id] = e.paragraph;
     }
+    update_fields_ = true;  // the word processor refreshes the table on open
   }
 
   std::string TocInstruction(const model::TocSpec& spec) const {

@@ -479,17 +479,11 @@ class Paginator {
   std::vector<Block> blocks_;
 };
 
-const model::TocSpec* FindToc(const model::Document& doc) {
-  for (const Paragraph& p : doc.body().paragraphs())
-    if (const model::TocSpec* spec = model::TocOf(p)) return spec;
-  return nullptr;
-}
-
 }  // namespace
 
 PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
   Paginator paginator(doc, fonts);
-  const model::TocSpec* toc = FindToc(doc);
+  const std::shared_ptr<model::TocSpec> toc = model::FindToc(doc);
   std::vector<int> toc_pages;
   PageMap map;
   // The table's own length depends (a little) on the numbers it shows:

@@ -10,6 +10,14 @@ const TocSpec* TocOf(const Paragraph& p) {
   return nullptr;
 }
 
+std::shared_ptr<TocSpec> FindToc(const Document& doc) {
+  for (const Paragraph& p : doc.body().paragraphs())
+    for (const Run& r : p.runs)
+      if (r.object)
+        if (auto* spec = std::get_if<std::shared_ptr<TocSpec>>(&r.object->value)) return *spec;
+  return nullptr;
+}
+
 namespace {
 
 int LevelOf(const Document& doc, const Paragraph& p, const TocSpec& spec) {

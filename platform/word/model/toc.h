@@ -2,6 +2,7 @@
 // level, with which text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ std::vector<TocEntry> CollectTocEntries(const Document& doc, const TocSpec& spec
 // `paragraph`.
 std::string TocBookmarkName(size_t paragraph);
 
-// The paragraph of the main story holding the table of contents, if any
-// (a paragraph whose only content is the table's object).
+// The table of contents that paragraph `p` holds, if any.
 const TocSpec* TocOf(const Paragraph& p);
+
+// The document's table of contents (it has one at most); null when none.
+std::shared_ptr<TocSpec> FindToc(const Document& doc);
 
 }  // namespace word::model

@@ -270,7 +270,7 @@ class Builder {
   // a page break in front of the heading does not count as its page.
   void StartPendingBookmark(XmlWriter& w) {
     if (pending_bookmark_ < 0) return;
-    const size_t para = bookmark_paragraph_.at(pending_bookmark_);
+    const size_t para = toc_entries_[static_cast<size_t>(pending_bookmark_)].paragraph;
     w.Start("w:bookmarkStart")
         .Attr("w:id", pending_bookmark_)
         .Attr("w:name", model::TocBookmarkName(para))
@@ -421,11 +421,9 @@ class Builder {
     const std::shared_ptr<model::TocSpec> spec = model::FindToc(doc_);
     if (!spec) return;
     toc_entries_ = model::CollectTocEntries(doc_, *spec);
-    for (const model::TocEntry& e : toc_entries_) {
-      const long id = next_bookmark_++;
-      bookmark_of_[e.paragraph] = id;
-      bookmark_paragraph_[id] = e.paragraph;
-    }
+    // A heading's bookmark id is its entry's place in the table.
+    for (size_t e = 0; e < toc_entries_.size(); ++e)
+      bookmark_of_[toc_entries_[e].paragraph] = static_cast<long>(e);
     update_fields_ = true;  // the word processor refreshes the table on open
   }
 
@@ -804,9 +802,7 @@ class Builder {
   bool update_fields_ = false;
   int current_page_ = 1;
   std::vector<model::TocEntry> toc_entries_;
-  std::map<size_t, long> bookmark_of_;       // paragraph -> bookmark id
-  std::map<long, size_t> bookmark_paragraph_;
-  long next_bookmark_ = 0;
+  std::map<size_t, long> bookmark_of_;  // paragraph -> bookmark id
   long pending_bookmark_ = -1;
 };
 

@@ -111,24 +111,13 @@ std::optional<T> Target::CharValue(T model::ResolvedChar::*member) {
     const model::Paragraph& para = story->at(s.para);
     return model::Resolve(styles.Get(para.style).chars, story->FormatAt(s)).*member;
   }
-  std::optional<T> value;
-  bool mixed = false;
-  story->VisitChars(s, e, [&](const model::Paragraph& para, const model::CharFormat& f) {
-    T v = model::Resolve(styles.Get(para.style).chars, f).*member;
-    if (!value) value = v;
-    else if (!(*value == v)) mixed = true;
-  });
-  if (mixed) return std::nullopt;
-  return value;
+  return model::CharValue(*story, styles, s, e, member);
 }
 
 std::pair<size_t, size_t> Target::ParagraphSpan() {
   app->Check();
   if (!story) return doc->selection.ParagraphSpan();
-  const model::Pos s = Clamp(*story, a), e = Clamp(*story, b);
-  size_t last = e.para;
-  if (e.offset == 0 && e.para > s.para) --last;
-  return {s.para, last};
+  return model::ParagraphSpan(Clamp(*story, a), Clamp(*story, b));
 }
 
 namespace {

@@ -139,11 +139,8 @@ void Selection::FormatChars(const std::function<void(CharFormat&)>& change) {
   story_->FormatChars(start(), end(), change);
 }
 
-std::pair<size_t, size_t> Selection::ParagraphSpan() const {
-  const Pos a = start(), b = end();
+std::pair<size_t, size_t> ParagraphSpan(Pos a, Pos b) {
   size_t last = b.para;
-  // A selection that reaches just past a mark does not touch the next
-  // paragraph.
   if (b.offset == 0 && b.para > a.para) --last;
   return {a.para, last};
 }

@@ -44,6 +44,26 @@ inline constexpr int kBreakPage = 7;
 inline constexpr int kBreakColumn = 8;
 inline constexpr int kBreakTextWrapping = 11;
 
+// Paragraphs the stretch from `a` to `b` touches: [first, last]. A stretch
+// that reaches just past a mark does not touch the next paragraph.
+std::pair<size_t, size_t> ParagraphSpan(Pos a, Pos b);
+
+// The value of a resolved character property over the characters (and
+// marks) from `a` to `b`, or nullopt when it differs between them.
+template <class T>
+std::optional<T> CharValue(const Story& story, const StyleSheet& styles, Pos a, Pos b,
+                           T ResolvedChar::*member) {
+  std::optional<T> value;
+  bool mixed = false;
+  story.VisitChars(a, b, [&](const Paragraph& para, const CharFormat& f) {
+    T v = Resolve(styles.Get(para.style).chars, f).*member;
+    if (!value) value = v;
+    else if (!(*value == v)) mixed = true;
+  });
+  if (mixed) return std::nullopt;
+  return value;
+}
+
 class Selection {
  public:
   explicit Selection(Document* doc);
@@ -98,7 +118,7 @@ class Selection {
   std::optional<T> CharValue(T ResolvedChar::*member) const;
 
   // Paragraphs the selection touches: [first, last].
-  std::pair<size_t, size_t> ParagraphSpan() const;
+  std::pair<size_t, size_t> ParagraphSpan() const { return model::ParagraphSpan(start(), end()); }
   void FormatParagraphs(const std::function<void(Paragraph&)>& change);
   void ApplyStyle(int number);
 
@@ -128,15 +148,7 @@ std::optional<T> Selection::CharValue(T ResolvedChar::*member) const {
     const Paragraph& para = story_->at(active_.para);
     return Resolve(styles.Get(para.style).chars, ip_).*member;
   }
-  std::optional<T> value;
-  bool mixed = false;
-  story_->VisitChars(start(), end(), [&](const Paragraph& para, const CharFormat& f) {
-    T v = Resolve(styles.Get(para.style).chars, f).*member;
-    if (!value) value = v;
-    else if (!(*value == v)) mixed = true;
-  });
-  if (mixed) return std::nullopt;
-  return value;
+  return model::CharValue(*story_, styles, start(), end(), member);
 }
 
 }  // namespace word::model

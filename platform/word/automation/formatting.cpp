@@ -330,16 +330,19 @@ std::shared_ptr<_Shading> ParagraphFormat::get_Shading() {
 
 // --- Borders ---------------------------------------------------------------
 
-int32_t Borders::get_Enable() {
-  return Tri(ParagraphValue<bool>(
-      t_, [](const model::Paragraph& p, const model::Style&) { return p.format.borders.enabled; }));
+namespace {
+
+std::optional<bool> BordersEnabled(Target& t) {
+  return ParagraphValue<bool>(
+      t, [](const model::Paragraph& p, const model::Style&) { return p.format.borders.enabled; });
 }
 
+}  // namespace
+
+int32_t Borders::get_Enable() { return Tri(BordersEnabled(t_)); }
+
 void Borders::put_Enable(int32_t value) {
-  const bool on = FlagValue(value, ParagraphValue<bool>(t_, [](const model::Paragraph& p,
-                                                               const model::Style&) {
-    return p.format.borders.enabled;
-  }));
+  const bool on = FlagValue(value, BordersEnabled(t_));
   ForEachParagraph(t_, [on](model::Paragraph& p) { p.format.borders.enabled = on; });
 }
 

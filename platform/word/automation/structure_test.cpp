@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "automation/word_test_fixture.h"
+#include "testing/errors.h"
 
 namespace word {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::ErrorNumberOf;
 
 qv::Variant I(int32_t v) { return qv::Variant(v); }
 
@@ -151,12 +153,9 @@ TEST_F(FrameTest, ViewsSeekHeadersAndFootersAsWordDoes) {
   EXPECT_EQ(window->get_View()->get_SplitSpecial(), wdPaneNone);
   // Headers open in print layout only.
   View()->put_Type(wdNormalView);
-  try {
-    View()->put_SeekView(wdSeekCurrentPageHeader);
-    ADD_FAILURE() << "opened a header in normal view";
-  } catch (const qv::Error& e) {
-    EXPECT_EQ(e.number(), errors::kNotAvailable);
-  }
+  EXPECT_EQ(ErrorNumberOf([&] { View()->put_SeekView(wdSeekCurrentPageHeader); }),
+            errors::kNotAvailable)
+      << "opened a header in normal view";
   View()->put_Type(wdPrintView);
   View()->put_SeekView(wdSeekCurrentPageHeader);  // section 2, where the selection is
   EXPECT_EQ(sel->get_HeaderFooter()->get_IsHeader(), qv::True);
@@ -186,14 +185,7 @@ TEST_F(FrameTest, ViewsSeekHeadersAndFootersAsWordDoes) {
        }},
       {"closing the only pane", [&] { window->get_ActivePane()->Close(); }},
   };
-  for (const auto& [name, call] : refused) {
-    try {
-      call();
-      ADD_FAILURE() << name;
-    } catch (const qv::Error& e) {
-      EXPECT_EQ(e.number(), errors::kNotAvailable) << name;
-    }
-  }
+  for (const auto& [name, call] : refused) EXPECT_EQ(ErrorNumberOf(call), errors::kNotAvailable) << name;
   EXPECT_EQ(View()->get_Zoom()->get_Percentage(), 100);
   View()->get_Zoom()->put_Percentage(150);
   EXPECT_EQ(app->get_ActiveWindow()->get_View()->get_Zoom()->get_Percentage(), 150);
@@ -252,14 +244,9 @@ TEST_F(FrameTest, PicturesAreEmbeddedAtTheirRealSize) {
       {dir + "/notes.png", errors::kCommandFailed},
       {dir + "/cut.png", errors::kCommandFailed},
   };
-  for (const auto& [file, number] : bad) {
-    try {
-      sel->get_InlineShapes()->AddPicture(file, M, M, M);
-      ADD_FAILURE() << file;
-    } catch (const qv::Error& e) {
-      EXPECT_EQ(e.number(), number) << file;
-    }
-  }
+  for (const auto& [file, number] : bad)
+    EXPECT_EQ(ErrorNumberOf([&] { sel->get_InlineShapes()->AddPicture(file, M, M, M); }), number)
+        << file;
   EXPECT_EQ(doc->get_Content()->get_Text(), before);
   EXPECT_EQ(sel->get_InlineShapes()->get_Count(), 6);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -227,6 +228,15 @@ class Paginator {
     return Place();
   }
 
+  // The entries of a table of contents, found once: the headings do not
+  // change between passes.
+  const std::vector<model::TocEntry>& EntriesOf(const model::TocSpec& spec) {
+    auto it = toc_entries_.find(&spec);
+    if (it == toc_entries_.end())
+      it = toc_entries_.emplace(&spec, model::CollectTocEntries(doc_, spec)).first;
+    return it->second;
+  }
+
  private:
   const Face& FaceOf(const model::ResolvedChar& c) { return fonts_.Get(c.font, c.bold, c.italic); }
 
@@ -295,7 +305,7 @@ class Paginator {
   // TOC style of its level, the page number at a right tab on the margin.
   void AddTocBlocks(size_t i, size_t section, int starts_section, const model::TocSpec& spec,
                     const std::vector<int>& toc_pages) {
-    const std::vector<model::TocEntry> entries = model::CollectTocEntries(doc_, spec);
+    const std::vector<model::TocEntry>& entries = EntriesOf(spec);
     if (entries.empty()) {
       AddParagraphBlock(i, section, starts_section);
       return;
@@ -477,6 +487,7 @@ class Paginator {
   FontCatalog& fonts_;
   ParagraphLayout paragraphs_;
   std::vector<Block> blocks_;
+  std::map<const model::TocSpec*, std::vector<model::TocEntry>> toc_entries_;
 };
 
 }  // namespace
@@ -492,7 +503,7 @@ PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
     map = paginator.Layout(toc_pages);
     if (!toc) break;
     std::vector<int> pages;
-    for (const model::TocEntry& e : model::CollectTocEntries(doc, *toc))
+    for (const model::TocEntry& e : paginator.EntriesOf(*toc))
       pages.push_back(map.text_page[e.paragraph]);
     if (pages == toc_pages) break;
     toc_pages = std::move(pages);

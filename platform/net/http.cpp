@@ -115,24 +115,9 @@ int32_t OpenTested(std::unique_ptr<HttpSettings> s) {
   return Handles().Add(std::move(s));
 }
 
-bool IsUrlSafe(unsigned char c) {
-  if (c <= 0x20 || c >= 0x7f) return false;
-  switch (c) {
-    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
-    case '#':
-      return false;
-    default:
-      return true;
-  }
-}
-
-const char kHex[] = "0123456789ABCDEF";
-
-void AppendEscaped(std::string* out, unsigned char c) {
-  out->push_back('%');
-  out->push_back(kHex[c >> 4]);
-  out->push_back(kHex[c & 15]);
-}
+// The bytes that pass unencoded into a request line besides the unreserved
+// ones: the reserved characters (the caller's), and "%" for escapes it made.
+constexpr std::string_view kResourceKeep = "!$%&'()*+,/:;=?@[]";
 
 // A handle set up for one request of `resource` with the settings `s`.
 CurlEasy NewRequest(const HttpSettings& s, const std::string& resource, trace::Writer* trace) {
@@ -156,15 +141,8 @@ bool Succeeded(CURL* c, CURLcode rc) {
 }  // namespace
 
 std::string EncodeResource(const std::string& resource) {
-  std::string out;
-  if (resource.empty() || resource.front() != '/') out.push_back('/');
-  for (unsigned char c : resource) {
-    if (IsUrlSafe(c))
-      out.push_back(static_cast<char>(c));
-    else
-      AppendEscaped(&out, c);
-  }
-  return out;
+  const std::string encoded = PercentEncode(resource, kResourceKeep);
+  return encoded.empty() || encoded.front() != '/' ? "/" + encoded : encoded;
 }
 
 namespace testing {

@@ -6,28 +6,18 @@
 
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <sstream>
 
 #include "net/atomic_file.h"
 #include "net/ftp_listing.h"
 #include "net/trace.h"
+#include "testing/process.h"
 
 namespace net {
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string TempDir() {
-  std::string dir = std::filesystem::temp_directory_path() / "qvnet-XXXXXX";
-  if (!mkdtemp(dir.data())) throw std::runtime_error("mkdtemp");
-  return dir;
-}
+using testing_support::MakeTempDir;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 TEST(TraceTest, MasksCredentials) {
   struct Case {
@@ -47,7 +37,7 @@ TEST(TraceTest, MasksCredentials) {
 }
 
 TEST(TraceTest, WritesLinesOnlyWhileEnabled) {
-  const std::string path = TempDir() + "/trace.log";
+  const std::string path = MakeTempDir("qvnet") + "/trace.log";
   { trace::Writer before; EXPECT_FALSE(before.active()); }
   ASSERT_TRUE(trace::Enable(path, 0));
   {
@@ -58,34 +48,34 @@ TEST(TraceTest, WritesLinesOnlyWhileEnabled) {
   }
   trace::Disable();
   { trace::Writer after; after.Write('>', "not written\r\n"); }
-  EXPECT_EQ(Slurp(path), "> GET / HTTP/1.1\n> Authorization: Basic ********\n< HTTP/1.1 200 OK\n");
+  EXPECT_EQ(ReadFile(path), "> GET / HTTP/1.1\n> Authorization: Basic ********\n< HTTP/1.1 200 OK\n");
   // Without the append flag a new trace starts empty; with it, it goes on.
   ASSERT_TRUE(trace::Enable(path, trace::kAppend));
   { trace::Writer w; w.Write('*', "more"); }
-  EXPECT_NE(Slurp(path).find("200 OK\n* more\n"), std::string::npos);
+  EXPECT_NE(ReadFile(path).find("200 OK\n* more\n"), std::string::npos);
   ASSERT_TRUE(trace::Enable(path, 0));
   trace::Disable();
-  EXPECT_EQ(Slurp(path), "");
+  EXPECT_EQ(ReadFile(path), "");
   EXPECT_FALSE(trace::Enable("/no/such/dir/trace.log", 0));
   EXPECT_FALSE(trace::Enabled());
 }
 
 TEST(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
-  const std::string dir = TempDir();
+  const std::string dir = MakeTempDir("qvnet");
   const std::string target = dir + "/out.txt";
-  std::ofstream(target) << "old";
+  WriteFile(target, "old");
   {
     AtomicFile f(target);
     ASSERT_TRUE(f.ok());
     ASSERT_TRUE(f.Write("partial", 7));
   }  // abandoned
-  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
   {
     AtomicFile f(target);
     ASSERT_TRUE(f.Write("new", 3));
     ASSERT_TRUE(f.Commit());
   }
-  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   struct stat st;
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0044, 0u);  // not left private like a temporary file

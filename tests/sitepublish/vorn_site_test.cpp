@@ -10,8 +10,8 @@
 #include "qv/component.h"
 #include "qv/dispatch.h"
 #include "qvvrnmed/vorn_client.h"
-#include "testing/fixture_server.h"
 #include "testing/process.h"
+#include "transfer/http_servers.h"
 
 namespace {
 
@@ -31,13 +31,10 @@ class VornSiteTest : public ::testing::Test {
     base_ = testing_support::MakeTempDir("vornsite");
     data_ = base_ + "/data";
     site_ = base_ + "/site";
-    std::filesystem::create_directories(base_ + "/root");
     std::filesystem::create_directories(site_);
     setenv("QV_REGISTRY_DIR", (base_ + "/registry").c_str(), 1);
     setenv("XDG_DATA_HOME", data_.c_str(), 1);
-    server_ = testing_support::FixtureServer::StartPython(
-        "http_server.py", {"--root", base_ + "/root", "--site-dir", site_, "--log",
-                           base_ + "/requests.log", "--port-range", "20000-32767"});
+    server_ = transfer_testing::StartHttpFixture({"--site-dir", site_});
     // A file with a blank and an "&" in its name, and bytes of every value.
     std::string bytes(70000, '\0');
     std::mt19937 random(7);
@@ -49,7 +46,7 @@ class VornSiteTest : public ::testing::Test {
   std::shared_ptr<qvvrnmed::_VornClient> Client(bool connect = true) {
     auto client = qv::CreateObject<qvvrnmed::_VornClient>("qvvrnmed.VornClient");
     if (connect) {
-      EXPECT_GT(client->SetConnection("127.0.0.1", static_cast<int16_t>(server_->port()), 10, "", 0,
+      EXPECT_GT(client->SetConnection("127.0.0.1", static_cast<int16_t>(server_.port()), 10, "", 0,
                                       "", "", qv::False, qv::False, "", ""),
                 0);
     }
@@ -59,7 +56,7 @@ class VornSiteTest : public ::testing::Test {
   std::string Stored() const { return site_ + "/" + kGuid + "/my survey & notes.qvs"; }
 
   std::string base_, data_, site_, file_;
-  std::unique_ptr<testing_support::FixtureServer> server_;
+  transfer_testing::HttpFixture server_;
 };
 
 TEST_F(VornSiteTest, UploadsAndRemovesAFile) {
@@ -68,11 +65,11 @@ TEST_F(VornSiteTest, UploadsAndRemovesAFile) {
   EXPECT_EQ(up->get_Success(), 1);
   EXPECT_EQ(up->get_ExceptionMessage(), "");
   EXPECT_EQ(up->get_VornConnectionMade(), qv::True);
-  ASSERT_TRUE(Exists(Stored())) << server_->Log();
+  ASSERT_TRUE(Exists(Stored())) << server_.server->Log();
   EXPECT_EQ(ReadFile(Stored()), ReadFile(file_));
   // The server read the whole name and GUID from the query, "&" and blanks
   // included.
-  const std::string requests = ReadFile(base_ + "/requests.log");
+  const std::string requests = ReadFile(server_.log);
   EXPECT_NE(requests.find("\"file1\": \"" + file_ + "\""), std::string::npos) << requests;
   EXPECT_NE(requests.find(std::string("\"guid\": \"") + kGuid + "\""), std::string::npos);
 
@@ -129,7 +126,7 @@ TEST_F(VornSiteTest, TraceLogOnlyWhenTheSwitchWasOnAtCreation) {
 }
 
 TEST_F(VornSiteTest, QvPublishAndUnpublish) {
-  const std::string port = std::to_string(server_->port());
+  const std::string port = std::to_string(server_.port());
   auto qv = [&](const char* verb, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{QV_EXE, verb, file_, "--guid", kGuid, "--server", "127.0.0.1",
                                   "--port", port, "--timeout", "10"};

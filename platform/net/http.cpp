@@ -99,22 +99,6 @@ bool Prepare(HttpSettings* s, int32_t port, int32_t timeout, int32_t options) {
   return true;
 }
 
-int32_t OpenTested(std::unique_ptr<HttpSettings> s) {
-  CurlEasy easy = NewEasy();
-  if (!easy) return kHttpError;
-  trace::Writer trace;
-  Configure(easy.get(), *s);
-  trace.Attach(easy.get());
-  const std::string url = BaseUrl(*s) + "/";
-  curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-  // Connect (through the proxy, with the TLS handshake when secure), then
-  // stop: the test makes no request of the server.
-  curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
-  if (trace.Perform(easy.get()) != CURLE_OK) return kHttpError;
-  trace.Write('*', "connected to " + url);
-  return Handles().Add(std::move(s));
-}
-
 // The bytes that pass unencoded into a request line besides the unreserved
 // ones: the reserved characters (the caller's), and "%" for escapes it made.
 constexpr std::string_view kResourceKeep = "!$%&'()*+,/:;=?@[]";
@@ -128,6 +112,18 @@ CurlEasy NewRequest(const HttpSettings& s, const std::string& resource, trace::W
   const std::string url = BaseUrl(s) + EncodeResource(resource);
   curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
   return easy;
+}
+
+int32_t OpenTested(std::unique_ptr<HttpSettings> s) {
+  trace::Writer trace;
+  CurlEasy easy = NewRequest(*s, "/", &trace);
+  if (!easy) return kHttpError;
+  // Connect (through the proxy, with the TLS handshake when secure), then
+  // stop: the test makes no request of the server.
+  curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
+  if (trace.Perform(easy.get()) != CURLE_OK) return kHttpError;
+  trace.Write('*', "connected to " + BaseUrl(*s) + "/");
+  return Handles().Add(std::move(s));
 }
 
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }

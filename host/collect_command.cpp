@@ -8,7 +8,6 @@
 // Passwords come from $QV_PASSWORD / $QV_PROXY_PASSWORD or a prompt, never
 // from the command line.
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -117,19 +116,7 @@ std::optional<int32_t> ToInt(const std::string& text) {
 std::string ReadSecret(const char* env_name, const std::string& prompt) {
   if (const char* v = std::getenv(env_name)) return v;
   if (!isatty(STDIN_FILENO)) return "";
-  std::fprintf(stderr, "%s", prompt.c_str());
-  termios old{};
-  tcgetattr(STDIN_FILENO, &old);
-  termios quiet = old;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-  char line[1024] = "";
-  const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
-  std::fprintf(stderr, "\n");
-  std::string secret = got ? line : "";
-  while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
-  return secret;
+  return ReadHiddenLine(STDIN_FILENO, STDERR_FILENO, prompt);
 }
 
 // Settings from PreferenceLoader, read late bound by property name.

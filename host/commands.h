@@ -25,6 +25,12 @@ int Unpublish(const Args& args);
 std::string RegistryErrorText(int32_t rc);
 int Collect(const Args& args);
 
+// One line typed on the terminal `in` with echo off (the echo setting is
+// put back after), `prompt` and the closing line end written to `out`.
+// The line end is not part of the result; an input that is not a terminal
+// is read the same way, up to its first line end.
+std::string ReadHiddenLine(int in, int out, const std::string& prompt);
+
 // Prints "error NUMBER (SOURCE): DESCRIPTION" (after `where`, when given)
 // to standard error.
 void PrintError(const std::string& where, int number, const std::string& source,

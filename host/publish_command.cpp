@@ -2,7 +2,6 @@
 // put a file on the hosting site or take it off, through
 // qvvrnmed.VornClient, late bound as a host application calls it.
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -96,19 +95,7 @@ std::optional<std::string> Password(const char* variable, const std::string& pro
   if (const char* v = std::getenv(variable)) return std::string(v);
   const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0) return std::nullopt;
-  termios saved{};
-  const bool is_tty = tcgetattr(tty, &saved) == 0;
-  if (is_tty) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(tty, TCSAFLUSH, &quiet);
-  }
-  (void)!write(tty, prompt.data(), prompt.size());
-  std::string line;
-  char c;
-  while (read(tty, &c, 1) == 1 && c != '\n') line += c;
-  if (is_tty) tcsetattr(tty, TCSAFLUSH, &saved);
-  (void)!write(tty, "\n", 1);
+  std::string line = ReadHiddenLine(tty, tty, prompt);
   close(tty);
   return line;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "qv/text.h"
+
 namespace net {
 
 // True for a host name or address that may stand in a URL: letters, digits
@@ -14,8 +16,6 @@ bool ValidHost(std::string_view host);
 // The host as it goes into a URL: an IPv6 address in brackets.
 std::string HostForUrl(const std::string& host);
 
-// Percent-encodes every byte except unreserved characters (RFC 3986) and
-// those in `keep`, for a value put into a query or a path.
-std::string PercentEncode(const std::string& value, std::string_view keep = {});
+using qv::text::PercentEncode;
 
 }  // namespace net

@@ -8,6 +8,7 @@
 
 #include "qv/component.h"
 #include "qv/error_object.h"
+#include "qv/text.h"
 #include "responses/responses.h"
 
 namespace qvvrnmed {
@@ -41,22 +42,6 @@ bool Try(Step&& step, Failed&& failed) {
 void Ignore(const qv::Error&) {}
 
 }  // namespace
-
-std::string PercentEncode(const std::string& value) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 VornSubscriptionService::VornSubscriptionService() {
   Try([&] { preferences_ = qv::CreateObject<qvhelper::_PreferenceLoader>("qvhelper.PreferenceLoader"); },
@@ -151,8 +136,9 @@ std::shared_ptr<R> VornSubscriptionService::Transfer(const char* operation,
 
 std::shared_ptr<_ServerUploadFileToSiteResponse> VornSubscriptionService::UploadFileToSite(
     const std::string& vstrLocalFile, const std::string& vstrClientGUID) {
-  const std::string resource = std::string(kUploadScript) + "CG=" + PercentEncode(vstrClientGUID) +
-                               "&FILE1=" + PercentEncode(vstrLocalFile);
+  const std::string resource = std::string(kUploadScript) + "CG=" +
+                               qv::text::PercentEncode(vstrClientGUID) + "&FILE1=" +
+                               qv::text::PercentEncode(vstrLocalFile);
   return Transfer<ServerUploadFileToSiteResponse>(
       "UploadFileToSite", resource, [&](qvsocket::_qvHTTP& http, const std::string& r) {
         return http.PostFile(vstrLocalFile, r);
@@ -161,8 +147,9 @@ std::shared_ptr<_ServerUploadFileToSiteResponse> VornSubscriptionService::Upload
 
 std::shared_ptr<_ServerRemoveFileResponse> VornSubscriptionService::RemoveFileFromSite(
     const std::string& vstrLocalFile, const std::string& vstrClientGUID) {
-  const std::string resource = std::string(kRemoveScript) + "CG=" + PercentEncode(vstrClientGUID) +
-                               "&file1=" + PercentEncode(vstrLocalFile);
+  const std::string resource = std::string(kRemoveScript) + "CG=" +
+                               qv::text::PercentEncode(vstrClientGUID) + "&file1=" +
+                               qv::text::PercentEncode(vstrLocalFile);
   return Transfer<ServerRemoveFileResponse>(
       "RemoveFileFromSite", resource, [&](qvsocket::_qvHTTP& http, const std::string& r) {
         return http.GetFile(site_answer_file_, r);

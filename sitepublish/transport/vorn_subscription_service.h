@@ -76,8 +76,5 @@ class VornSubscriptionService {
   bool trace_ = false;
 };
 
-// The text with every byte other than letters, digits and "-._~" written
-// as %XX, for a value inside a query.
-std::string PercentEncode(const std::string& value);
 
 }  // namespace qvvrnmed

@@ -32,4 +32,8 @@ QV_EXPORT std::string AsciiLower(std::string_view s);
 QV_EXPORT std::string AsciiUpper(std::string_view s);
 QV_EXPORT bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// Percent-encodes every byte except unreserved characters (RFC 3986) and
+// those in `keep`, for a value put into a query or a path of a URL.
+QV_EXPORT std::string PercentEncode(std::string_view value, std::string_view keep = {});
+
 }  // namespace qv::text

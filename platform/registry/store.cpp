@@ -393,18 +393,19 @@ LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const uint8_t* d
                             std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
-LONG RegDeleteKey(HKEY key, std::string_view sub_key) {
-  KeyPtr ref;
-  LONG rc = Begin(key, 0, &ref);
+namespace {
+
+// The common start of the deleting calls: the base key and the folded path
+// of the key to delete. A root is never deleted.
+LONG BeginDelete(HKEY key, std::string_view sub_key, KeyPtr* ref, std::string* path) {
+  LONG rc = Begin(key, 0, ref);
   if (rc != ERROR_SUCCESS) return rc;
   std::vector<std::string> names;
   if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  if (names.empty() && ref->predefined) return ERROR_ACCESS_DENIED;  // a root
-  std::lock_guard lock(ref->hive->mutex());
-  return ref->hive->DeleteKey(JoinFolded(ref->path, names));
+  if (names.empty() && (*ref)->predefined) return ERROR_ACCESS_DENIED;
+  *path = JoinFolded((*ref)->path, names);
+  return ERROR_SUCCESS;
 }
-
-namespace {
 
 // Deletes the key at `path` and everything below it; the hive is locked.
 LONG DeleteTreeAt(Hive* hive, const std::string& path) {
@@ -425,14 +426,20 @@ LONG DeleteTreeAt(Hive* hive, const std::string& path) {
 
 }  // namespace
 
+LONG RegDeleteKey(HKEY key, std::string_view sub_key) {
+  KeyPtr ref;
+  std::string path;
+  LONG rc = BeginDelete(key, sub_key, &ref, &path);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::lock_guard lock(ref->hive->mutex());
+  return ref->hive->DeleteKey(path);
+}
+
 LONG RegDeleteTree(HKEY key, std::string_view sub_key) {
   KeyPtr ref;
-  LONG rc = Begin(key, 0, &ref);
+  std::string path;
+  LONG rc = BeginDelete(key, sub_key, &ref, &path);
   if (rc != ERROR_SUCCESS) return rc;
-  std::vector<std::string> names;
-  if ((rc = SplitPath(sub_key, &names)) != ERROR_SUCCESS) return rc;
-  if (names.empty() && ref->predefined) return ERROR_ACCESS_DENIED;  // a root
-  const std::string path = JoinFolded(ref->path, names);
   {
     // Nothing to delete: no need to create a hive file for the transaction.
     std::lock_guard lock(ref->hive->mutex());

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -480,11 +479,9 @@ LONG ImportRegText(std::string_view bytes, std::string* error) {
   *error = parser.Parse();
   if (!error->empty()) return ERROR_INVALID_DATA;
 
+  // The batch opens each hive's transaction once, however many lines name it.
   internal::Batch batch;
-  std::set<internal::Hive*> hives;
   for (const Op& op : ops) {
-    internal::Hive* hive = internal::HiveOf(op.root);
-    if (!hives.insert(hive).second) continue;
     LONG rc = batch.Add(op.root);
     if (rc != ERROR_SUCCESS) {
       *error = "line " + std::to_string(op.line) + ": " + Describe(rc);

@@ -186,33 +186,9 @@ std::string Show(DWORD type, const std::string& data) {
   }
 }
 
-bool ReadValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::string* data) {
-  DWORD cch = kMaxValueNameLength + 1, size = 0;
-  if (RegEnumValue(key, index, name, &cch, type, nullptr, &size) != ERROR_SUCCESS) return false;
-  data->assign(size, '\0');
-  cch = kMaxValueNameLength + 1;
-  if (RegEnumValue(key, index, name, &cch, type, reinterpret_cast<uint8_t*>(data->data()), &size) !=
-      ERROR_SUCCESS)
-    return false;
-  data->resize(size);
-  return true;
-}
-
 void PrintValue(const std::string& name, DWORD type, const std::string& data) {
   std::printf("    %s    %s    %s\n", name.empty() ? "(Default)" : name.c_str(),
               NameOfType(type).c_str(), Show(type, data).c_str());
-}
-
-// The value `name` of `key`, when it exists.
-bool QueryOne(HKEY key, const std::string& name, DWORD* type, std::string* data) {
-  DWORD size = 0;
-  if (RegQueryValueEx(key, name, type, nullptr, &size) != ERROR_SUCCESS) return false;
-  data->assign(size, '\0');
-  if (RegQueryValueEx(key, name, type, reinterpret_cast<uint8_t*>(data->data()), &size) !=
-      ERROR_SUCCESS)
-    return false;
-  data->resize(size);
-  return true;
 }
 
 // Prints the key's values (or only the one named, when it has it), then
@@ -224,7 +200,7 @@ int QueryKey(HKEY key, const std::string& full_name, const std::optional<std::st
   if (only) {
     DWORD type = 0;
     std::string data;
-    if (QueryOne(key, *only, &type, &data)) {
+    if (ReadValue(key, *only, &type, &data) == ERROR_SUCCESS) {
       std::printf("\n%s\n", full_name.c_str());
       PrintValue(*only, type, data);
       ++matches;
@@ -234,7 +210,7 @@ int QueryKey(HKEY key, const std::string& full_name, const std::optional<std::st
     for (DWORD i = 0;; ++i) {
       std::string name, data;
       DWORD type = 0;
-      if (!ReadValue(key, i, &name, &type, &data)) break;
+      if (ReadValueAt(key, i, &name, &type, &data) != ERROR_SUCCESS) break;
       PrintValue(name, type, data);
       ++matches;
     }
@@ -404,8 +380,7 @@ int Delete(const Options& o) {
       rc = RegDeleteValue(key.get(), *o.value);
     } else if (rc == ERROR_SUCCESS) {
       std::string name, data;
-      DWORD type;
-      while (rc == ERROR_SUCCESS && ReadValue(key.get(), 0, &name, &type, &data))
+      while (rc == ERROR_SUCCESS && ReadValueAt(key.get(), 0, &name, nullptr, &data) == ERROR_SUCCESS)
         rc = RegDeleteValue(key.get(), name);
     }
   } else {

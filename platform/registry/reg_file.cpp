@@ -121,19 +121,14 @@ LONG ExportKey(HKEY key, const std::string& name, RegFormat format, std::string*
                std::string* error) {
   *out += "[" + name + "]\r\n";
   for (DWORD i = 0;; ++i) {
-    std::string vname;
-    DWORD cch = kMaxValueNameLength + 1, type = 0, size = 0;
-    LONG rc = RegEnumValue(key, i, &vname, &cch, &type, nullptr, &size);
+    std::string vname, data;
+    DWORD type = 0;
+    LONG rc = ReadValueAt(key, i, &vname, &type, &data);
     if (rc == ERROR_NO_MORE_ITEMS) break;
-    std::string data(size, '\0');
-    cch = kMaxValueNameLength + 1;
-    if (rc == ERROR_SUCCESS)
-      rc = RegEnumValue(key, i, &vname, &cch, &type, reinterpret_cast<uint8_t*>(data.data()), &size);
     if (rc != ERROR_SUCCESS) {
       *error = "cannot read the values of " + name;
       return rc;
     }
-    data.resize(size);
     AppendValue(out, vname, type, data, format);
   }
   *out += "\r\n";

@@ -12,15 +12,11 @@ std::optional<std::string> DefaultText(const std::string& sub_key) {
   UniqueKey key;
   if (RegOpenKeyEx(HKEY_CLASSES_ROOT, sub_key, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
     return std::nullopt;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueEx(key.get(), "", &type, nullptr, &size) != ERROR_SUCCESS ||
+  DWORD type = 0;
+  std::string data;
+  if (ReadValue(key.get(), "", &type, &data) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ))
     return std::nullopt;
-  std::string data(size, '\0');
-  if (RegQueryValueEx(key.get(), "", &type, reinterpret_cast<uint8_t*>(data.data()), &size) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  data.resize(size);
   if (const size_t nul = data.find('\0'); nul != std::string::npos) data.resize(nul);
   return data;
 }

@@ -140,6 +140,15 @@ REGISTRY_EXPORT LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name, DWOR
 REGISTRY_EXPORT LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name,
                                   DWORD* type, uint8_t* data, DWORD* size);
 
+// Value `name` whole: its type (when `type` is not null) and all its bytes,
+// read at once, with no buffer to size first. Fails as RegQueryValueEx.
+REGISTRY_EXPORT LONG ReadValue(HKEY key, std::string_view name, DWORD* type, std::string* data);
+
+// Value number `index` whole: its name, type (when `type` is not null) and
+// bytes, with no room to size first. Fails as RegEnumValue.
+REGISTRY_EXPORT LONG ReadValueAt(HKEY key, DWORD index, std::string* name, DWORD* type,
+                                 std::string* data);
+
 // Counts and longest lengths (names in characters, data in bytes); any
 // pointer may be null.
 REGISTRY_EXPORT LONG RegQueryInfoKey(HKEY key, DWORD* subkeys, DWORD* max_subkey_len,

@@ -50,14 +50,9 @@ inline LONG SetText(HKEY root, const std::string& key, const std::string& name,
 inline std::optional<Stored> Get(HKEY root, const std::string& key, const std::string& name) {
   UniqueKey k;
   if (RegOpenKeyEx(root, key, 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS) return std::nullopt;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueEx(k.get(), name, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
-  std::string bytes(size, '\0');
-  if (RegQueryValueEx(k.get(), name, &type, reinterpret_cast<uint8_t*>(bytes.data()), &size) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  bytes.resize(size);
-  return Stored{type, bytes};
+  Stored stored{REG_NONE, {}};
+  if (ReadValue(k.get(), name, &stored.type, &stored.bytes) != ERROR_SUCCESS) return std::nullopt;
+  return stored;
 }
 
 inline std::string Sz(const std::string& text) { return text + std::string(1, '\0'); }

@@ -365,7 +365,7 @@ LONG RegCloseKey(HKEY key) {
   return TheStore().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, uint8_t* data, DWORD* size) {
+LONG ReadValue(HKEY key, std::string_view name, DWORD* type, std::string* data) {
   KeyPtr ref;
   LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
@@ -373,11 +373,16 @@ LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, uint8_t* data
   int64_t id = 0;
   if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc;
   DWORD found_type = REG_NONE;
-  std::string bytes;
-  if ((rc = ref->hive->GetValue(id, internal::FoldCase(name), &found_type, &bytes)) != ERROR_SUCCESS)
+  if ((rc = ref->hive->GetValue(id, internal::FoldCase(name), &found_type, data)) != ERROR_SUCCESS)
     return rc;
   if (type) *type = found_type;
-  return CopyData(bytes, data, size);
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, uint8_t* data, DWORD* size) {
+  std::string bytes;
+  const LONG rc = ReadValue(key, name, type, &bytes);
+  return rc != ERROR_SUCCESS ? rc : CopyData(bytes, data, size);
 }
 
 LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const uint8_t* data, DWORD size) {
@@ -474,17 +479,25 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name, DWORD* cch_name) {
   return CopyName(found, name, cch_name);
 }
 
-LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name, DWORD* type,
-                  uint8_t* data, DWORD* size) {
+LONG ReadValueAt(HKEY key, DWORD index, std::string* name, DWORD* type, std::string* data) {
   KeyPtr ref;
   LONG rc = Begin(key, KEY_QUERY_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
   std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;
   if ((rc = IdOf(*ref, &id)) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : rc;
+  DWORD found_type = REG_NONE;
+  if ((rc = ref->hive->ValueAt(id, index, name, &found_type, data)) != ERROR_SUCCESS) return rc;
+  if (type) *type = found_type;
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* cch_name, DWORD* type,
+                  uint8_t* data, DWORD* size) {
   std::string found, bytes;
   DWORD found_type = REG_NONE;
-  if ((rc = ref->hive->ValueAt(id, index, &found, &found_type, &bytes)) != ERROR_SUCCESS) return rc;
+  LONG rc = ReadValueAt(key, index, &found, &found_type, &bytes);
+  if (rc != ERROR_SUCCESS) return rc;
   if ((rc = CopyName(found, name, cch_name)) != ERROR_SUCCESS) return rc;
   if (type) *type = found_type;
   return CopyData(bytes, data, size);

@@ -108,6 +108,29 @@ TEST_F(RegistryTest, QueryReportsTheSizeAndMoreData) {
   EXPECT_EQ(RegQueryValueEx(k.get(), "missing", &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(RegistryTest, ReadValueGivesWholeValuesWithoutSizing) {
+  const std::string big(100000, 'x');
+  ASSERT_EQ(Set(HKEY_CURRENT_USER, "K", "Big", REG_BINARY, big), ERROR_SUCCESS);
+  ASSERT_EQ(SetText(HKEY_CURRENT_USER, "K", "Small", "s"), ERROR_SUCCESS);
+  UniqueKey k;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "K", 0, KEY_QUERY_VALUE, k.put()), ERROR_SUCCESS);
+  DWORD type = 0;
+  std::string name, data;
+  EXPECT_EQ(ReadValue(k.get(), "big", &type, &data), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(data, big);
+  EXPECT_EQ(ReadValue(k.get(), "missing", nullptr, &data), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(ReadValueAt(k.get(), 1, &name, &type, &data), ERROR_SUCCESS);
+  EXPECT_EQ(name, "Small");
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(data, Sz("s"));
+  EXPECT_EQ(ReadValueAt(k.get(), 2, &name, nullptr, &data), ERROR_NO_MORE_ITEMS);
+  UniqueKey no_query;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "K", 0, KEY_SET_VALUE, no_query.put()), ERROR_SUCCESS);
+  EXPECT_EQ(ReadValue(no_query.get(), "big", &type, &data), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(ReadValueAt(HKEY_CURRENT_USER, 0, &name, &type, &data), ERROR_NO_MORE_ITEMS);
+}
+
 TEST_F(RegistryTest, ReturnsWin32ErrorCodes) {
   ASSERT_EQ(SetText(HKEY_CURRENT_USER, "A\\B", "v", "x"), ERROR_SUCCESS);
   UniqueKey k;

@@ -157,21 +157,12 @@ qv::Variant Registry::get_Value() {
   if (ConnectRoot(machine_, class_key_, &remote, &root) != registry::ERROR_SUCCESS) return default_;
   // The size and the data come from the same state of the hive.
   registry::ReadSeries series(root);
-  // A key that does not open makes the query below fail.
+  // A key that does not open makes the read below fail.
   registry::RegOpenKeyEx(root, section_key_, 0, registry::KEY_QUERY_VALUE, key.put());
-  // Most values fit a small buffer: one query; a larger one asks again
-  // with the size the first query reported.
-  std::string data(256, '\0');
-  registry::DWORD type = 0, size = static_cast<registry::DWORD>(data.size());
-  registry::LONG rc = registry::RegQueryValueEx(key.get(), value_key_, &type,
-                                                reinterpret_cast<uint8_t*>(data.data()), &size);
-  if (rc == registry::ERROR_MORE_DATA) {
-    data.resize(size);
-    rc = registry::RegQueryValueEx(key.get(), value_key_, &type,
-                                   reinterpret_cast<uint8_t*>(data.data()), &size);
-  }
-  if (rc != registry::ERROR_SUCCESS) return default_;
-  data.resize(size);
+  std::string data;
+  registry::DWORD type = 0;
+  if (registry::ReadValue(key.get(), value_key_, &type, &data) != registry::ERROR_SUCCESS)
+    return default_;
   value_type_ = static_cast<int32_t>(type);
   switch (type) {
     case REG_SZ:

@@ -27,11 +27,7 @@ Raw Stored(registry::HKEY root, const std::string& key, const std::string& name)
   registry::UniqueKey k;
   Raw r;
   if (registry::RegOpenKeyEx(root, key, 0, registry::KEY_READ, k.put()) != 0) return r;
-  registry::DWORD size = 0;
-  if (registry::RegQueryValueEx(k.get(), name, &r.type, nullptr, &size) != 0) return r;
-  r.bytes.resize(size);
-  registry::RegQueryValueEx(k.get(), name, &r.type, reinterpret_cast<uint8_t*>(r.bytes.data()), &size);
-  r.found = true;
+  r.found = registry::ReadValue(k.get(), name, &r.type, &r.bytes) == 0;
   return r;
 }
 

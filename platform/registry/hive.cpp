@@ -171,6 +171,11 @@ LONG Hive::Fail(int sqlite_rc, const char* what) {
   return code;
 }
 
+LONG Hive::Exec(const char* sql, const char* what) {
+  const int r = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  return r == SQLITE_OK ? ERROR_SUCCESS : Fail(r, what);
+}
+
 sqlite3_stmt* Hive::Prepare(const char* sql, LONG* rc) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second;
@@ -272,12 +277,7 @@ LONG Hive::InitSchema() {
       "PRAGMA application_id=1364611655",
   };
   static_assert(kApplicationId == 1364611655 && kSchemaVersion == 1);
-  auto exec = [this](const char* sql) {
-    char* msg = nullptr;
-    int r = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
-    sqlite3_free(msg);
-    return r == SQLITE_OK ? ERROR_SUCCESS : Fail(r, "cannot create the hive");
-  };
+  auto exec = [this](const char* sql) { return Exec(sql, "cannot create the hive"); };
   // The journal mode is kept in the file; it cannot change inside a
   // transaction.
   LONG rc = exec("PRAGMA journal_mode=WAL");
@@ -507,10 +507,7 @@ LONG Hive::Begin() {
   if (!Db(true, &rc)) return rc;
   const std::string sql = batch_depth_ == 0 ? std::string("BEGIN IMMEDIATE")
                                             : "SAVEPOINT batch" + std::to_string(batch_depth_);
-  char* msg = nullptr;
-  int r = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
-  sqlite3_free(msg);
-  if (r != SQLITE_OK) return Fail(r, "cannot write");
+  if ((rc = Exec(sql.c_str(), "cannot write")) != ERROR_SUCCESS) return rc;
   ++batch_depth_;
   return ERROR_SUCCESS;
 }
@@ -519,10 +516,8 @@ LONG Hive::Commit() {
   if (batch_depth_ == 0) return ERROR_INVALID_PARAMETER;
   const std::string sql = batch_depth_ == 1 ? std::string("COMMIT")
                                             : "RELEASE batch" + std::to_string(batch_depth_ - 1);
-  char* msg = nullptr;
-  int r = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
-  sqlite3_free(msg);
-  if (r != SQLITE_OK) return Fail(r, "cannot write");
+  const LONG rc = Exec(sql.c_str(), "cannot write");
+  if (rc != ERROR_SUCCESS) return rc;
   --batch_depth_;
   return ERROR_SUCCESS;
 }

@@ -91,6 +91,8 @@ class Hive {
   LONG InitSchema();
   void Close();
   LONG Fail(int sqlite_rc, const char* what);
+  // Runs `sql` (no rows) on the open connection; a failure goes to Fail.
+  LONG Exec(const char* sql, const char* what);
   sqlite3_stmt* Prepare(const char* sql, LONG* rc);
 
   std::string path_;

@@ -76,20 +76,21 @@ const qv::InterfaceInfo& _PreferenceLoader::Describe() {
   return info;
 }
 
-qv::Variant PreferenceLoader::Read(const std::string& name, int32_t type) {
-  registry_.put_ClassKey(HKEY_CURRENT_USER);
-  registry_.put_SectionKey(kSettingsKey);
+Registry& PreferenceLoader::At(int32_t root, const char* section, const std::string& name,
+                               int32_t type) {
+  registry_.put_ClassKey(root);
+  registry_.put_SectionKey(section);
   registry_.put_ValueKey(name);
   registry_.put_ValueType(type);
-  return registry_.get_Value();
+  return registry_;
+}
+
+qv::Variant PreferenceLoader::Read(const std::string& name, int32_t type) {
+  return At(HKEY_CURRENT_USER, kSettingsKey, name, type).get_Value();
 }
 
 void PreferenceLoader::Write(const std::string& name, const qv::Variant& value, int32_t type) {
-  registry_.put_ClassKey(HKEY_CURRENT_USER);
-  registry_.put_SectionKey(kSettingsKey);
-  registry_.put_ValueKey(name);
-  registry_.put_ValueType(type);
-  registry_.put_Value(value);
+  At(HKEY_CURRENT_USER, kSettingsKey, name, type).put_Value(value);
 }
 
 std::string PreferenceLoader::ByProtocol(const char* http, const char* ftp) {
@@ -116,11 +117,7 @@ void PreferenceLoader::put_AnonymousRespondentCount(int32_t vlngCount) {
 }
 
 std::string PreferenceLoader::get_AppPath() {
-  registry_.put_ClassKey(HKEY_LOCAL_MACHINE);
-  registry_.put_SectionKey(kAppPathsKey);
-  registry_.put_ValueKey("Path");
-  registry_.put_ValueType(REG_SZ);
-  const qv::Variant v = registry_.get_Value();
+  const qv::Variant v = At(HKEY_LOCAL_MACHINE, kAppPathsKey, "Path", REG_SZ).get_Value();
   if (IsBlank(v)) return CurrentDirectory();
   return WithoutTrailingSeparator(TextOf(v));
 }

@@ -38,6 +38,9 @@ class PreferenceLoader final : public qv::Implements<_PreferenceLoader> {
   std::string get_AppName() override { return "Quorvel"; }
 
  private:
+  // The registry object, pointed at value `name` of `section` under `root`.
+  Registry& At(int32_t root, const char* section, const std::string& name, int32_t type);
+  // Value `name` of the settings key.
   qv::Variant Read(const std::string& name, int32_t type = REG_SZ);
   void Write(const std::string& name, const qv::Variant& value, int32_t type = REG_SZ);
   // The name for the protocol in force: `ftp` when Protocol is "FTP".

@@ -7,6 +7,7 @@
 #include "qv/dispatch.h"
 #include "registry/registry.h"
 #include "settings/settings_testing.h"
+#include "testing/errors.h"
 
 namespace qvhelper {
 namespace {
@@ -49,16 +50,7 @@ Registry& At(Registry& r, const std::string& name, int32_t type) {
   return r;
 }
 
-// The error `f` raises.
-template <class F>
-qv::Error ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const qv::Error& e) {
-    return e;
-  }
-  return qv::Error(0, "", "nothing raised");
-}
+constexpr auto ErrorOf = testing_support::ErrorRaisedBy;
 
 TEST_F(SettingsTest, AFreshRegistryObjectHasNoRoot) {
   Registry r;

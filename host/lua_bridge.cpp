@@ -212,16 +212,8 @@ qv::Variant ToVariant(lua_State* L, int index) {
     }
     case LUA_TTABLE:
       // A caught error goes to members as the runtime's error object.
-      if (IsQuorvelError(L, index)) {
-        lua_getfield(L, index, "number");
-        lua_getfield(L, index, "source");
-        lua_getfield(L, index, "description");
-        qv::Error e(static_cast<int32_t>(lua_tointeger(L, -3)),
-                    lua_tostring(L, -2) ? lua_tostring(L, -2) : "",
-                    lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
-        lua_pop(L, 3);
-        return qv::Variant(qv::ObjectPtr(qv::MakeErrorObject(e)));
-      }
+      if (IsQuorvelError(L, index))
+        return qv::Variant(qv::ObjectPtr(qv::MakeErrorObject(QuorvelErrorAt(L, index))));
       return TableToArray(L, index);
     case LUA_TLIGHTUSERDATA: {
       void* p = lua_touserdata(L, index);
@@ -340,6 +332,18 @@ bool IsQuorvelError(lua_State* L, int index) {
   const bool same = lua_rawequal(L, -1, -2);
   lua_pop(L, 2);
   return same;
+}
+
+qv::Error QuorvelErrorAt(lua_State* L, int index) {
+  index = lua_absindex(L, index);
+  lua_getfield(L, index, "number");
+  lua_getfield(L, index, "source");
+  lua_getfield(L, index, "description");
+  qv::Error e(static_cast<int32_t>(lua_tointeger(L, -3)),
+              lua_tostring(L, -2) ? lua_tostring(L, -2) : "",
+              lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+  lua_pop(L, 3);
+  return e;
 }
 
 void OpenQuorvel(lua_State* L) {

@@ -26,6 +26,8 @@
 // a value becomes the runtime's error object (qv/error_object.h).
 #pragma once
 
+#include "qv/error.h"
+
 struct lua_State;
 
 namespace qvhost {
@@ -34,5 +36,9 @@ void OpenQuorvel(lua_State* L);
 
 // True when the value at `index` is an error value made by the bridge.
 bool IsQuorvelError(lua_State* L, int index);
+
+// The number, source and description of the bridge's error value at
+// `index`.
+qv::Error QuorvelErrorAt(lua_State* L, int index);
 
 }  // namespace qvhost

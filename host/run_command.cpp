@@ -14,15 +14,11 @@ namespace {
 // the script position where it was raised; anything else as Lua gives it.
 void ReportUncaught(lua_State* L) {
   if (IsQuorvelError(L, -1)) {
+    const qv::Error e = QuorvelErrorAt(L, -1);
     lua_getfield(L, -1, "where");
-    lua_getfield(L, -2, "number");
-    lua_getfield(L, -3, "source");
-    lua_getfield(L, -4, "description");
-    const char* where = lua_tostring(L, -4);
-    PrintError(where ? where : "", static_cast<int>(lua_tointeger(L, -3)),
-               lua_tostring(L, -2) ? lua_tostring(L, -2) : "",
-               lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
-    lua_pop(L, 4);
+    const char* where = lua_tostring(L, -1);
+    PrintError(where ? where : "", e.number(), e.source(), e.description());
+    lua_pop(L, 1);
     return;
   }
   const char* msg = luaL_tolstring(L, -1, nullptr);

@@ -155,7 +155,7 @@ qv::Variant Registry::get_Value() {
   registry::UniqueKey remote, key;
   registry::HKEY root;
   if (ConnectRoot(machine_, class_key_, &remote, &root) != registry::ERROR_SUCCESS) return default_;
-  // The size and the data come from the same state of the hive.
+  // The key and its value come from the same state of the hive.
   registry::ReadSeries series(root);
   // A key that does not open makes the read below fail.
   registry::RegOpenKeyEx(root, section_key_, 0, registry::KEY_QUERY_VALUE, key.put());

@@ -1,4 +1,4 @@
-// The error number a call raises, for tables of failing cases.
+// The error a call raises, for tables of failing cases.
 #pragma once
 
 #include <cstdint>

@@ -7,23 +7,14 @@
 
 #include "qv/error.h"
 #include "qvxmlmed/document_errors.h"
+#include "testing/errors.h"
 
 namespace qvxmlmed {
 namespace {
 
 using By = DocumentCore::SelectBy;
 
-// The error a call raises; fails the test when it raises none.
-template <class F>
-qv::Error ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const qv::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return qv::Error(0, "", "");
-}
+constexpr auto ErrorOf = testing_support::ErrorRaisedBy;
 
 TEST(DocumentCoreTest, LoadsTextAndReportsFailureAsMinusOne) {
   struct Case {

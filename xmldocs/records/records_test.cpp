@@ -9,19 +9,12 @@
 #include "records/contact_record.h"
 #include "records/group_record.h"
 #include "records/record_lists.h"
+#include "testing/errors.h"
 
 namespace qvxmlmed {
 namespace {
 
-template <class F>
-int32_t ErrorNumber(F&& f) {
-  try {
-    f();
-  } catch (const qv::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+constexpr auto ErrorNumber = testing_support::ErrorNumberOf;
 
 // Every field property of the contact, with its element.
 struct ContactField {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "../transfer/ftp_servers.h"
-#include "../transfer/http_servers.h"
+#include "transfer/ftp_servers.h"
+#include "transfer/http_servers.h"
 #include "testing/process.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ftp_servers.h"
+#include "transfer/ftp_servers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

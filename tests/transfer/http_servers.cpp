@@ -1,4 +1,4 @@
-#include "http_servers.h"
+#include "transfer/http_servers.h"
 
 #include <chrono>
 #include <filesystem>

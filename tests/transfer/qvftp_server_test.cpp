@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "ftp_servers.h"
+#include "transfer/ftp_servers.h"
 #include "qv/component.h"
 #include "qvsocket/qvftp.h"
 #include "testing/process.h"

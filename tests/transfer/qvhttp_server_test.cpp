@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "http_servers.h"
+#include "transfer/http_servers.h"
 #include "qv/component.h"
 #include "qvsocket/qvhttp.h"
 #include "testing/process.h"

@@ -1,5 +1,7 @@
 #include "net/curl_handle.h"
 
+#include "fs/atomic_file.h"
+
 #include <mutex>
 
 namespace net {
@@ -50,6 +52,10 @@ CURLcode Perform(CURL* easy, CURLM* multi) {
   }
   curl_multi_remove_handle(multi, easy);
   return result;
+}
+
+size_t WriteToAtomicFile(char* data, size_t size, size_t n, void* file) {
+  return static_cast<files::AtomicFile*>(file)->Write(data, size * n).ok() ? size * n : 0;
 }
 
 }  // namespace net

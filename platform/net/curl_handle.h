@@ -41,4 +41,8 @@ CurlEasy NewEasy();
 // the libcurl of Debian 12: here an idle wait lasts a few milliseconds.
 CURLcode Perform(CURL* easy, CURLM* multi);
 
+// libcurl write callback appending to the files::AtomicFile passed as
+// CURLOPT_WRITEDATA; a failed write stops the transfer.
+size_t WriteToAtomicFile(char* data, size_t size, size_t n, void* file);
+
 }  // namespace net

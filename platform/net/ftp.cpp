@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/atomic_file.h"
+#include "fs/atomic_file.h"
 #include "net/curl_handle.h"
 #include "net/handle_table.h"
 #include "net/http.h"
@@ -355,13 +355,13 @@ int32_t FtpGetFile(int32_t handle, const std::string& local_file, const std::str
   FtpSession* s = LoggedIn(handle);
   if (!s || offset != 0 || options != 0 || remote_file.empty() || !SafeName(remote_file))
     return kFtpError;
-  AtomicFile out(local_file);
-  if (!out.ok()) return kFtpError;
+  files::AtomicFile out;
+  if (!out.Open(local_file).ok()) return kFtpError;
   trace::Writer trace;
   CURL* c = Setup(*s, Join(s->cwd, remote_file), trace);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AtomicFile::CurlWrite);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteToAtomicFile);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
-  if (trace.Perform(c, s->multi.get()) != CURLE_OK || !out.Commit()) return kFtpError;
+  if (trace.Perform(c, s->multi.get()) != CURLE_OK || !out.Commit().ok()) return kFtpError;
   return 0;
 }
 

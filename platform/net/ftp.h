@@ -52,8 +52,9 @@ bool FtpGetFirstFile(int32_t handle, FtpFileStatus* entry);
 bool FtpGetNextFile(int32_t handle, FtpFileStatus* entry);
 void FtpCloseDirectory(int32_t handle);
 
-// RETR into `local_file` (through a temporary file renamed over it once
-// complete; SyncFile flushes it to disk). `offset` and `options` must be 0.
+// RETR into `local_file`, which appears only when complete and flushed to
+// disk with its folder entry (files::AtomicFile). `offset` and `options`
+// must be 0.
 int32_t FtpGetFile(int32_t handle, const std::string& local_file, const std::string& remote_file,
                    int32_t offset, int32_t options);
 int32_t FtpDeleteFile(int32_t handle, const std::string& remote_file);

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "net/atomic_file.h"
+#include "fs/atomic_file.h"
 #include "net/curl_handle.h"
 #include "net/handle_table.h"
 #include "net/trace.h"
@@ -198,15 +198,15 @@ int32_t HttpGetFile(int32_t handle, const std::string& local_file, const std::st
                     int32_t offset, int32_t options) {
   HttpSettings* s = Handles().Find(handle);
   if (!s || offset != 0 || options != 0) return kHttpError;
-  AtomicFile out(local_file);
-  if (!out.ok()) return kHttpError;
+  files::AtomicFile out;
+  if (!out.Open(local_file).ok()) return kHttpError;
   trace::Writer trace;
   CurlEasy easy = NewRequest(*s, resource, &trace);
   if (!easy) return kHttpError;
-  curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &AtomicFile::CurlWrite);
+  curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &WriteToAtomicFile);
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &out);
   const CURLcode rc = trace.Perform(easy.get());
-  if (!Succeeded(easy.get(), rc) || !out.Commit()) return kHttpError;
+  if (!Succeeded(easy.get(), rc) || !out.Commit().ok()) return kHttpError;
   return 0;
 }
 

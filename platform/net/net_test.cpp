@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "net/atomic_file.h"
 #include "net/ftp_listing.h"
 #include "net/trace.h"
 #include "testing/process.h"
@@ -58,32 +57,6 @@ TEST(TraceTest, WritesLinesOnlyWhileEnabled) {
   EXPECT_EQ(ReadFile(path), "");
   EXPECT_FALSE(trace::Enable("/no/such/dir/trace.log", 0));
   EXPECT_FALSE(trace::Enabled());
-}
-
-TEST(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
-  const std::string dir = MakeTempDir("qvnet");
-  const std::string target = dir + "/out.txt";
-  WriteFile(target, "old");
-  {
-    AtomicFile f(target);
-    ASSERT_TRUE(f.ok());
-    ASSERT_TRUE(f.Write("partial", 7));
-  }  // abandoned
-  EXPECT_EQ(ReadFile(target), "old");
-  {
-    AtomicFile f(target);
-    ASSERT_TRUE(f.Write("new", 3));
-    ASSERT_TRUE(f.Commit());
-  }
-  EXPECT_EQ(ReadFile(target), "new");
-  struct stat st;
-  ASSERT_EQ(stat(target.c_str(), &st), 0);
-  EXPECT_NE(st.st_mode & 0044, 0u);  // not left private like a temporary file
-  // Nothing but the target is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-  EXPECT_FALSE(AtomicFile(dir + "/missing/x").ok());
-  EXPECT_FALSE(AtomicFile(dir).ok());
-  EXPECT_FALSE(AtomicFile("").ok());
 }
 
 TEST(FtpListingTest, ParsesMlsd) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fs/atomic_file.h"
 #include "registry/store.h"
 #include "registry/unicode.h"
 
@@ -147,34 +148,6 @@ LONG ExportKey(HKEY key, const std::string& name, RegFormat format, std::string*
     if (rc != ERROR_SUCCESS) return rc;
   }
   return ERROR_SUCCESS;
-}
-
-// Writes `bytes` to `file` through a new file beside it, renamed over it
-// once complete, so a failure never leaves a half-written file.
-bool WriteWhole(const std::string& file, const std::string& bytes, std::string* error) {
-  static int counter = 0;
-  const std::string tmp = file + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = "cannot write " + file + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = done == bytes.size() && fsync(fd) == 0;
-  const int saved = errno;
-  close(fd);
-  if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
-    *error = "cannot write " + file + ": " + std::strerror(ok ? errno : saved);
-    unlink(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 // --- import ---
@@ -464,7 +437,11 @@ LONG ExportRegFile(HKEY root, std::string_view sub_key, const std::string& file,
   }
   const std::string bytes =
       format == RegFormat::kVersion5 ? "\xFF\xFE" + internal::Utf8ToUtf16Le(text) : text;
-  return WriteWhole(file, bytes, error) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  // Whole or not at all: a failed export never leaves half a file.
+  const files::Status written = files::WriteWhole(file, bytes);
+  if (written.ok()) return ERROR_SUCCESS;
+  *error = written.detail();
+  return ERROR_ACCESS_DENIED;
 }
 
 LONG ImportRegText(std::string_view bytes, std::string* error) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "net/atomic_file.h"
+#include "fs/atomic_file.h"
 #include "net/ftp.h"
 #include "net/trace.h"
 #include "qv/dispatch.h"
@@ -155,6 +155,8 @@ std::string QvFtp::Fetch(const std::string& folder, int32_t number, int32_t* res
     // link() never replaces a file that appeared in the meantime.
     if (link(incoming.c_str(), candidate.c_str()) == 0) {
       unlink(incoming.c_str());
+      // The new name must reach the disk before the server's copy goes.
+      if (!files::SyncFolder(folder).ok()) break;
       return candidate;
     }
     if (errno != EEXIST) break;
@@ -168,8 +170,8 @@ int32_t QvFtp::GetWSRFile(const std::string& vstrToFolderName, int32_t vlngFileN
   int32_t result;
   const std::string path = Fetch(vstrToFolderName, vlngFileNumber, &result);
   if (static_cast<int16_t>(result) < 0) return static_cast<int16_t>(result);
-  // The server's copy goes next: ours must survive a power cut first.
-  if (!net::SyncFile(path)) return -1;
+  // The server's copy goes next. The download is already flushed to disk
+  // with its folder entry (and a renamed copy's folder synced in Fetch).
   return static_cast<int16_t>(net::FtpDeleteFile(connection_, Entry(vlngFileNumber)));
 }
 

@@ -49,9 +49,9 @@ void Logger::WriteLog(const std::string& sLogMessage) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) return;
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d - %02d:%02d:%02d - ", local.tm_mon + 1,
-                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    // strftime bounds the stamp by the buffer; "%Y" pads to four digits.
+    char stamp[64];
+    if (std::strftime(stamp, sizeof stamp, "%m-%d-%Y - %H:%M:%S - ", &local) == 0) return;
     const std::string line = stamp + sLogMessage + "\r\n";
     // One write to a file opened for appending: the kernel puts the whole
     // line at the end, so lines of other writers never land inside it.

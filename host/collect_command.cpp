@@ -112,13 +112,6 @@ std::optional<int32_t> ToInt(const std::string& text) {
   return static_cast<int32_t>(v);
 }
 
-// The password: $NAME, else a prompt without echo on the terminal.
-std::string ReadSecret(const char* env_name, const std::string& prompt) {
-  if (const char* v = std::getenv(env_name)) return v;
-  if (!isatty(STDIN_FILENO)) return "";
-  return ReadHiddenLine(STDIN_FILENO, STDERR_FILENO, prompt);
-}
-
 // Settings from PreferenceLoader, read late bound by property name.
 class PreferenceSettings {
  public:
@@ -230,12 +223,14 @@ int Collect(const Args& args) {
 
     if (protocol == "FTP") {
       const bool passive = o.passive ? *o.passive : qv::IsTrue(settings.Get("FTPPassiveMode").ToBoolean());
-      const std::string password =
-          user.empty() ? "collector@" : ReadSecret("QV_PASSWORD", "FTP password for " + user + ": ");
+      const auto password =
+          user.empty() ? std::optional<std::string>("collector@")
+                       : ReadSecret("QV_PASSWORD", "FTP password for " + user + ": ");
+      if (!password) return Fail(SecretMissing("QV_PASSWORD"));
       auto ftp = qv::CreateObject<qvsocket::_qvFTP>("qvsocket.qvFTP");
       if (o.values.count("trace")) ftp->EnableTrace(qv::Variant(o.values["trace"]));
       const int32_t handle = ftp->Connect(server, port, timeout, user.empty() ? "anonymous" : user,
-                                          password, "", qv::ToBool(passive));
+                                          *password, "", qv::ToBool(passive));
       if (handle == -1)
         return Fail("cannot connect to FTP server " + server + " port " + std::to_string(port) +
                     " or log in as " + (user.empty() ? "anonymous" : user));
@@ -292,14 +287,16 @@ int Collect(const Args& args) {
         proxy_user.empty() ? ""
                            : (env_proxy_password ? env_proxy_password
                                                  : settings.Get("ProxyPassword").ToString());
-    const std::string password =
-        user.empty() ? "" : ReadSecret("QV_PASSWORD", "HTTP password for " + user + ": ");
+    const auto password =
+        user.empty() ? std::optional<std::string>("")
+                     : ReadSecret("QV_PASSWORD", "HTTP password for " + user + ": ");
+    if (!password) return Fail(SecretMissing("QV_PASSWORD"));
     auto http = qv::CreateObject<qvsocket::_qvHTTP>("qvsocket.qvHTTP");
     if (o.values.count("trace")) http->EnableTrace(o.values["trace"]);
     if (http->SetConnection(server, static_cast<int16_t>(port), static_cast<int16_t>(timeout),
                             proxy_host, static_cast<int16_t>(std::min(proxy_port, 32767)), proxy_user,
                             proxy_password, qv::ToBool(secure), qv::ToBool(system_proxy), user,
-                            password) < 1)
+                            *password) < 1)
       return Fail("cannot connect to " + std::string(secure ? "https" : "http") + " server " +
                   server + " port " + std::to_string(port));
     std::string survey = o.values["survey"];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ int Collect(const Args& args);
 // The line end is not part of the result; an input that is not a terminal
 // is read the same way, up to its first line end.
 std::string ReadHiddenLine(int in, int out, const std::string& prompt);
+
+// A password: the environment variable `variable` when set, else a line
+// typed without echo on the controlling terminal (/dev/tty, so that standard
+// input stays free for data). nullopt when there is neither; the caller
+// then stops with a message naming the variable (SecretMissing).
+std::optional<std::string> ReadSecret(const char* variable, const std::string& prompt);
+std::string SecretMissing(const char* variable);
 
 // Prints "error NUMBER (SOURCE): DESCRIPTION" (after `where`, when given)
 // to standard error.

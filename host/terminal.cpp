@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "commands.h"
 
@@ -21,6 +24,19 @@ std::string ReadHiddenLine(int in, int out, const std::string& prompt) {
   (void)!write(out, "\n", 1);
   while (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+std::optional<std::string> ReadSecret(const char* variable, const std::string& prompt) {
+  if (const char* v = std::getenv(variable)) return std::string(v);
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty < 0) return std::nullopt;
+  std::string line = ReadHiddenLine(tty, tty, prompt);
+  close(tty);
+  return line;
+}
+
+std::string SecretMissing(const char* variable) {
+  return std::string("set ") + variable + ": there is no terminal to ask for the password on";
 }
 
 }  // namespace qvhost

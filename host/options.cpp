@@ -53,12 +53,33 @@ OptionParser& OptionParser::Epilog(std::string text) {
   return *this;
 }
 
+namespace {
+
+bool WindowsStyle(const std::string& name) { return !name.empty() && name[0] == '/'; }
+
+}  // namespace
+
 const OptionParser::Option* OptionParser::Find(const std::string& spelling) const {
   for (const Option& o : options_) {
-    const bool windows_style = !o.name.empty() && o.name[0] == '/';
-    if (windows_style ? qv::text::AsciiEqualsIgnoreCase(o.name, spelling) : o.name == spelling) return &o;
+    if (!WindowsStyle(o.name)) {
+      if (o.name == spelling) return &o;
+    } else if (spelling.size() == o.name.size() && (spelling[0] == '/' || spelling[0] == '-') &&
+               qv::text::AsciiEqualsIgnoreCase(spelling.substr(1), o.name.substr(1))) {
+      return &o;
+    }
   }
   return nullptr;
+}
+
+bool OptionParser::LooksLikeOption(const std::string& arg) const {
+  if (arg.size() < 2) return false;
+  if (arg[0] == '-') return true;
+  // With Windows-style options, "/word" is an option (perhaps an unknown
+  // one); "/path/file" and "\\server" stay arguments.
+  if (arg[0] != '/' || arg.find_first_of("/\\", 1) != std::string::npos) return false;
+  for (const Option& o : options_)
+    if (WindowsStyle(o.name)) return true;
+  return false;
 }
 
 bool OptionParser::Parse(const Args& args, std::string* error) {
@@ -66,9 +87,7 @@ bool OptionParser::Parse(const Args& args, std::string* error) {
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool looks_like_option =
-        !options_ended && arg.size() > 1 && (arg[0] == '-' || (arg[0] == '/' && Find(arg)));
-    if (looks_like_option) {
+    if (!options_ended && LooksLikeOption(arg)) {
       if (arg == "--") {
         options_ended = true;
         continue;

@@ -4,7 +4,9 @@
 // arguments once. Options are spelled as declared: "--name" (GNU style,
 // value as "--name VALUE" or "--name=VALUE") or "/name" (the Windows tools'
 // style, matched without regard to case, value as the next argument).
-// "--" ends the options; "-h" and "--help" ask for the usage text. Every
+// A Windows-style option may also be spelled with "-" ("-v"); with such
+// options declared, any "/word" is taken as an option. "--" ends the
+// options; "-h" and "--help" ask for the usage text. Every
 // mistake (an unknown option, a missing value or argument, one too many)
 // comes back as one message naming the argument, for exit status 2.
 #pragma once
@@ -66,6 +68,7 @@ class OptionParser {
     bool required;
   };
   const Option* Find(const std::string& spelling) const;
+  bool LooksLikeOption(const std::string& arg) const;
 
   std::string usage_, prefix_, epilog_;
   std::vector<Option> options_;

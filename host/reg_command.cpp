@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "options.h"
 #include "qv/text.h"
 #include "registry/reg_file.h"
 #include "registry/registry.h"
@@ -81,50 +82,37 @@ struct Options {
   bool regedit4 = false;
 };
 
-bool IsOption(const std::string& a, const char* name) {
-  return qv::text::AsciiEqualsIgnoreCase(a, name) ||
-         (a.size() > 1 && a[0] == '-' && qv::text::AsciiEqualsIgnoreCase("/" + a.substr(1), name));
-}
-
-// Parses the options of `verb`; nullopt on a usage error.
-std::optional<Options> ParseOptions(const Args& args, const std::string& verb) {
-  Options o;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (IsOption(a, "/v")) {
-      if (!(o.value = next())) return std::nullopt;
-    } else if (IsOption(a, "/ve")) {
-      o.value = "";
-    } else if (IsOption(a, "/va") && verb == "delete") {
-      o.all_values = true;
-    } else if (IsOption(a, "/s") && verb == "query") {
-      o.recurse = true;
-    } else if (IsOption(a, "/s") && verb == "add") {
-      auto s = next();
-      if (!s) return std::nullopt;
-      o.separator = *s;
-    } else if (IsOption(a, "/t") && verb == "add") {
-      if (!(o.type = next())) return std::nullopt;
-    } else if (IsOption(a, "/d") && verb == "add") {
-      if (!(o.data = next())) return std::nullopt;
-    } else if (IsOption(a, "/f") || IsOption(a, "/y")) {
-      o.force = true;
-    } else if (IsOption(a, "/regedit4") && verb == "export") {
-      o.regedit4 = true;
-    } else if (a.size() > 1 && a[0] == '/' && a.find('\\') == std::string::npos &&
-               a.find('/', 1) == std::string::npos) {
-      std::fprintf(stderr, "ERROR: Invalid syntax: unknown option %s for reg %s.\n", a.c_str(),
-                   verb.c_str());
-      return std::nullopt;
-    } else {
-      o.positional.push_back(a);
-    }
+// The parser of `verb`'s options, filling `o`. The verbs share the
+// spellings of the Windows tool, with a meaning of their own for /s.
+OptionParser MakeParser(const std::string& verb, Options* o) {
+  OptionParser parser("qv reg " + verb + " ...", "qv reg " + verb);
+  parser.Rest(&o->positional);
+  auto force = [o] { o->force = true; };
+  if (verb == "import") return parser;
+  if (verb == "export") {
+    parser.Flag("/y", "", force).Flag("/f", "", force).Flag("/regedit4", "", &o->regedit4);
+    return parser;
   }
-  return o;
+  parser.Value("/v", "NAME", "", [o](const std::string& v) {
+    o->value = v;
+    return std::string();
+  });
+  parser.Flag("/ve", "", [o] { o->value = ""; });
+  if (verb == "query") parser.Flag("/s", "", &o->recurse);
+  if (verb == "delete") parser.Flag("/va", "", &o->all_values).Flag("/f", "", force);
+  if (verb == "add") {
+    auto optional_value = [](std::optional<std::string>* out) {
+      return [out](const std::string& v) {
+        *out = v;
+        return std::string();
+      };
+    };
+    parser.Value("/t", "TYPE", "", optional_value(&o->type))
+        .Value("/d", "DATA", "", optional_value(&o->data))
+        .Value("/s", "SEPARATOR", "", &o->separator)
+        .Flag("/f", "", force);
+  }
+  return parser;
 }
 
 int Fail(const std::string& message) {
@@ -442,16 +430,19 @@ int Reg(const Args& args) {
     return args.empty() ? 2 : 0;
   }
   const std::string verb = qv::text::AsciiLower(args[0]);
-  auto options = ParseOptions(args, verb);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  using Verb = int (*)(const Options&);
+  const std::pair<const char*, Verb> kVerbs[] = {
+      {"query", Query}, {"add", Add}, {"delete", Delete}, {"export", Export}, {"import", Import}};
+  for (const auto& [name, run] : kVerbs) {
+    if (verb != name) continue;
+    Options o;
+    std::string error;
+    if (!MakeParser(verb, &o).Parse(Args(args.begin() + 1, args.end()), &error)) {
+      std::fprintf(stderr, "ERROR: Invalid syntax: %s.\n%s", error.c_str(), kUsage);
+      return 2;
+    }
+    return run(o);
   }
-  if (verb == "query") return Query(*options);
-  if (verb == "add") return Add(*options);
-  if (verb == "delete") return Delete(*options);
-  if (verb == "export") return Export(*options);
-  if (verb == "import") return Import(*options);
   std::fprintf(stderr, "ERROR: Invalid operation %s.\n", args[0].c_str());
   std::fputs(kUsage, stderr);
   return 2;

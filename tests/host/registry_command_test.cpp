@@ -139,7 +139,7 @@ TEST_F(RegistryCommandTest, RegAddsQueriesAndDeletes) {
       {{"reg", "add", "\\\\server\\HKLM\\X"}, 1, "Remote registries"},
       {{"reg", "add", "HKCU\\A\\\\B"}, 1, "empty name"},
       {{"reg", "delete", "HKCU"}, 1, "root key cannot be deleted"},
-      {{"reg", "query", "HKCU\\X", "/q"}, 2, "unknown option /q"},
+      {{"reg", "query", "HKCU\\X", "/q"}, 2, "unknown option '/q'"},
       {{"reg", "frob", "HKCU"}, 2, "Invalid operation"},
       {{"reg"}, 2, "usage"},
   };

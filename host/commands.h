@@ -21,9 +21,6 @@ int Unregister(const Args& args);
 int Publish(const Args& args);
 int Unpublish(const Args& args);
 
-// A registry result as a sentence, with the registry file's name and the
-// reason when a file was the cause.
-std::string RegistryErrorText(int32_t rc);
 int Collect(const Args& args);
 
 // One line typed on the terminal `in` with echo off (the echo setting is

@@ -152,13 +152,8 @@ std::string Show(DWORD type, const std::string& data) {
     case REG_DWORD_BIG_ENDIAN:
     case REG_QWORD:
       if ((type == REG_QWORD && data.size() == 8) || (type != REG_QWORD && data.size() == 4)) {
-        uint64_t v = 0;
-        for (size_t i = data.size(); i-- > 0;) {
-          const size_t at = type == REG_DWORD_BIG_ENDIAN ? data.size() - 1 - i : i;
-          v = (v << 8) | static_cast<uint8_t>(data[at]);
-        }
         char buf[24];
-        std::snprintf(buf, sizeof buf, "0x%" PRIx64, v);
+        std::snprintf(buf, sizeof buf, "0x%" PRIx64, NumberOf(type, data));
         return buf;
       }
       [[fallthrough]];
@@ -242,7 +237,7 @@ bool KeyArgument(const Options& o, size_t count, HKEY* root, std::string* sub) {
 // Reports the end of a verb that changes the registry.
 int Finish(LONG rc) {
   if (rc == ERROR_FILE_NOT_FOUND) return std::fputs(kNotFound, stderr), 1;
-  if (rc != ERROR_SUCCESS) return Fail(RegistryErrorText(rc));
+  if (rc != ERROR_SUCCESS) return Fail(ErrorText(rc));
   std::printf("The operation completed successfully.\n");
   return 0;
 }
@@ -255,7 +250,7 @@ int Query(const Options& o) {
   LONG rc = RegOpenKeyEx(root, sub, 0, KEY_READ, key.put());
   if (rc != ERROR_SUCCESS) {
     if (rc == ERROR_FILE_NOT_FOUND) return std::fputs(kNotFound, stderr), 1;
-    return Fail(RegistryErrorText(rc));
+    return Fail(ErrorText(rc));
   }
   const int matches = QueryKey(key.get(), FullName(root, sub), o.value, o.recurse);
   if (o.recurse) {
@@ -407,22 +402,6 @@ int Import(const Options& o) {
 }
 
 }  // namespace
-
-std::string RegistryErrorText(int32_t rc) {
-  std::string text;
-  switch (rc) {
-    case ERROR_FILE_NOT_FOUND: text = "The key or value does not exist."; break;
-    case ERROR_ACCESS_DENIED: text = "Access is denied."; break;
-    case ERROR_BAD_PATHNAME: text = "The key path has an empty name in it."; break;
-    case ERROR_INVALID_PARAMETER: text = "A name is too long or a value is invalid."; break;
-    case ERROR_REGISTRY_CORRUPT: text = "The registry file is damaged."; break;
-    case ERROR_REGISTRY_IO_FAILED: text = "The registry file cannot be read or written."; break;
-    default: text = "Registry error " + std::to_string(rc) + "."; break;
-  }
-  const std::string detail = LastErrorDetail();
-  if (!detail.empty()) text += " (" + detail + ")";
-  return text;
-}
 
 int Reg(const Args& args) {
   if (args.empty() || args[0] == "/?" || args[0] == "-h" || args[0] == "--help") {

@@ -44,7 +44,7 @@ int Run(const Args& args, bool add) {
                                     : registry::UnregisterClassServer(progid, clsid);
       if (rc != registry::ERROR_SUCCESS) {
         std::fprintf(stderr, "qv: cannot %s %s: %s\n", verb, progid.c_str(),
-                     RegistryErrorText(rc).c_str());
+                     registry::ErrorText(rc).c_str());
         return 1;
       }
       if (add)

@@ -117,6 +117,12 @@ bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string_view Trim(std::string_view s, std::string_view blanks) {
+  const size_t begin = s.find_first_not_of(blanks);
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(blanks) - begin + 1);
+}
+
 std::string PercentEncode(std::string_view value, std::string_view keep) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

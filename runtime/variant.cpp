@@ -18,13 +18,8 @@ namespace {
 
 [[noreturn]] void Raise(int32_t number) { throw Error::Runtime(number); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// Numbers in text may have white space around them.
+std::string_view Trim(std::string_view s) { return text::Trim(s, " \t\r\n"); }
 
 
 // Round half to even, as the automation conversions do ("2.5" -> 2).

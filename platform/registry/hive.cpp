@@ -570,4 +570,35 @@ namespace registry {
 
 std::string LastErrorDetail() { return internal::tls_detail; }
 
+uint64_t NumberOf(DWORD type, std::string_view data) {
+  const size_t width = type == REG_QWORD ? 8 : (type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN ? 4 : 0);
+  uint64_t v = 0;
+  for (size_t i = 0; i < width; ++i) {
+    const uint64_t byte = i < data.size() ? static_cast<uint8_t>(data[i]) : 0;
+    v |= type == REG_DWORD_BIG_ENDIAN ? byte << (8 * (width - 1 - i)) : byte << (8 * i);
+  }
+  return v;
+}
+
+std::string ErrorText(LONG rc) {
+  std::string text;
+  switch (rc) {
+    case ERROR_SUCCESS: text = "The operation completed successfully."; break;
+    case ERROR_FILE_NOT_FOUND: text = "The key or value does not exist."; break;
+    case ERROR_ACCESS_DENIED: text = "Access is denied."; break;
+    case ERROR_INVALID_HANDLE: text = "The key handle is invalid."; break;
+    case ERROR_INVALID_DATA: text = "The registry file is malformed."; break;
+    case ERROR_BAD_NETPATH: text = "Remote registries are not supported."; break;
+    case ERROR_BAD_PATHNAME: text = "The key path has an empty name in it."; break;
+    case ERROR_INVALID_PARAMETER: text = "A name is too long or a value is invalid."; break;
+    case ERROR_REGISTRY_CORRUPT: text = "The registry file is damaged."; break;
+    case ERROR_REGISTRY_IO_FAILED: text = "The registry file cannot be read or written."; break;
+    case ERROR_KEY_DELETED: text = "The key has been deleted."; break;
+    default: text = "Registry error " + std::to_string(rc) + "."; break;
+  }
+  const std::string detail = LastErrorDetail();
+  if (rc != ERROR_SUCCESS && !detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
 }  // namespace registry

@@ -98,10 +98,8 @@ void AppendValue(std::string* out, const std::string& name, DWORD type, const st
     return;
   }
   if (type == REG_DWORD && data.size() == 4) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(data[static_cast<size_t>(i)]);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%08x", v);
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<uint32_t>(NumberOf(REG_DWORD, data)));
     *out += line + "dword:" + buf + "\r\n";
     return;
   }
@@ -382,17 +380,6 @@ LONG Apply(const Op& op) {
   return ERROR_INVALID_PARAMETER;
 }
 
-std::string Describe(LONG rc) {
-  std::string detail = LastErrorDetail();
-  if (!detail.empty()) return detail;
-  switch (rc) {
-    case ERROR_ACCESS_DENIED: return "access is denied";
-    case ERROR_BAD_PATHNAME: return "the key path has an empty name in it";
-    case ERROR_INVALID_PARAMETER: return "a name is too long";
-    default: return "error " + std::to_string(rc);
-  }
-}
-
 }  // namespace
 
 const char* RootName(HKEY root) {
@@ -419,7 +406,7 @@ LONG ExportRegFile(HKEY root, std::string_view sub_key, const std::string& file,
   UniqueKey key;
   LONG rc = RegOpenKeyEx(root, sub_key, 0, KEY_READ, key.put());
   if (rc != ERROR_SUCCESS) {
-    *error = rc == ERROR_FILE_NOT_FOUND ? "the key does not exist" : Describe(rc);
+    *error = rc == ERROR_FILE_NOT_FOUND ? "the key does not exist" : ErrorText(rc);
     return rc;
   }
   const char* root_name = RootName(root);
@@ -456,19 +443,19 @@ LONG ImportRegText(std::string_view bytes, std::string* error) {
   for (const Op& op : ops) {
     LONG rc = batch.Add(op.root);
     if (rc != ERROR_SUCCESS) {
-      *error = "line " + std::to_string(op.line) + ": " + Describe(rc);
+      *error = "line " + std::to_string(op.line) + ": " + ErrorText(rc);
       return rc;
     }
   }
   for (const Op& op : ops) {
     LONG rc = Apply(op);
     if (rc != ERROR_SUCCESS) {
-      *error = "line " + std::to_string(op.line) + ": " + Describe(rc);
+      *error = "line " + std::to_string(op.line) + ": " + ErrorText(rc);
       return rc;
     }
   }
   LONG rc = batch.Commit();
-  if (rc != ERROR_SUCCESS) *error = Describe(rc);
+  if (rc != ERROR_SUCCESS) *error = ErrorText(rc);
   return rc;
 }
 

@@ -164,6 +164,18 @@ REGISTRY_EXPORT LONG RegConnectRegistry(std::string_view machine, HKEY root, HKE
 // otherwise.
 REGISTRY_EXPORT std::string LastErrorDetail();
 
+// A result code as a sentence ("Access is denied."), followed by the
+// calling thread's failure detail in brackets when a hive file was the
+// cause. The one place where codes become text, as curl_easy_strerror is
+// for libcurl.
+REGISTRY_EXPORT std::string ErrorText(LONG rc);
+
+// The number in the bytes of a REG_DWORD (4 bytes, least significant
+// first), REG_DWORD_BIG_ENDIAN (4, most significant first) or REG_QWORD (8,
+// least significant first) value. Missing bytes count as zero; extra bytes
+// are ignored; other types give 0.
+REGISTRY_EXPORT uint64_t NumberOf(DWORD type, std::string_view data);
+
 // The file that holds the hive of `root` (HKEY_CLASSES_ROOT gives the
 // machine hive); empty for anything else.
 REGISTRY_EXPORT std::string HiveFile(HKEY root);

@@ -18,11 +18,7 @@ constexpr const char* kAppPathsKey =
 
 // Blanks only, as the settings were written by a language whose Trim
 // removes spaces and nothing else.
-std::string Trim(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+std::string Trim(const std::string& s) { return std::string(qv::text::Trim(s)); }
 
 std::string TextOf(const qv::Variant& v) { return v.ToString(); }
 

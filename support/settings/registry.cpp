@@ -55,13 +55,6 @@ registry::LONG ConnectRoot(const std::string& machine, int32_t class_key, regist
   return rc;
 }
 
-uint32_t LittleEndian(const std::string& bytes) {
-  uint32_t v = 0;
-  for (size_t i = std::min<size_t>(bytes.size(), 4); i-- > 0;)
-    v = (v << 8) | static_cast<uint8_t>(bytes[i]);
-  return v;
-}
-
 }  // namespace
 
 const qv::InterfaceInfo& _Registry::Describe() {
@@ -173,12 +166,8 @@ qv::Variant Registry::get_Value() {
       if (!data.empty()) data.pop_back();
       return qv::Variant(shell::ExpandEnvironmentStrings(data));
     case REG_DWORD:
-      return qv::Variant(static_cast<int32_t>(LittleEndian(data)));
-    case REG_DWORD_BIG_ENDIAN: {
-      const uint32_t v = LittleEndian(data);
-      return qv::Variant(static_cast<int32_t>(((v & 0xFF) << 24) | ((v & 0xFF00) << 8) |
-                                              ((v >> 8) & 0xFF00) | (v >> 24)));
-    }
+    case REG_DWORD_BIG_ENDIAN:
+      return qv::Variant(static_cast<int32_t>(static_cast<uint32_t>(registry::NumberOf(type, data))));
     default: {
       qv::ByteArray bytes;
       bytes.bytes.assign(data.begin(), data.end());

@@ -14,7 +14,6 @@
 #include "qv/error.h"
 #include "qv/text.h"
 #include "qv/warning.h"
-#include "text_util.h"
 
 namespace qvsocket {
 
@@ -92,7 +91,7 @@ int32_t QvFtp::Connect(const std::string& vstrHostName, int32_t vlngHostPort,
 void QvFtp::Disconnect(int32_t vlngConnection) { net::FtpDisconnect(vlngConnection); }
 
 int32_t QvFtp::GetFiles(const std::string& vstrDirectory) {
-  const std::string directory = Trim(vstrDirectory);
+  const std::string directory(qv::text::Trim(vstrDirectory));
   if (!directory.empty() && net::FtpChangeDirectory(connection_, directory) == -1) return -1;
   std::string current;
   if (net::FtpGetDirectory(connection_, &current) == -1) return -1;

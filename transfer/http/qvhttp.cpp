@@ -5,8 +5,8 @@
 #include "net/http.h"
 #include "net/trace.h"
 #include "qv/dispatch.h"
+#include "qv/text.h"
 #include "qv/warning.h"
-#include "text_util.h"
 
 namespace qvsocket {
 
@@ -43,12 +43,12 @@ int32_t QvHttp::SetConnection(const std::string& vstrRemoteHost, int16_t vintRem
                               const std::string& vstrUserName, const std::string& vstrPassword) {
   user_ = vstrUserName;
   password_ = vstrPassword;
-  const std::string proxy_host = Trim(vstrProxyHost);
+  const std::string proxy_host(qv::text::Trim(vstrProxyHost));
   // A blank proxy user or password is no credential at all; a real one
   // goes on untrimmed.
   std::optional<std::string> proxy_user, proxy_password;
-  if (!Trim(vstrProxyUser).empty()) proxy_user = vstrProxyUser;
-  if (!Trim(vstrProxyPassword).empty()) proxy_password = vstrProxyPassword;
+  if (!qv::text::Trim(vstrProxyUser).empty()) proxy_user = vstrProxyUser;
+  if (!qv::text::Trim(vstrProxyPassword).empty()) proxy_password = vstrProxyPassword;
   remote_host_ = vstrRemoteHost;
   remote_port_ = vintRemotePort;
   timeout_ = vintTimeout;
@@ -105,8 +105,8 @@ int32_t QvHttp::GetFile(const std::string& vstrFile, const std::string& vstrURL)
 int32_t QvHttp::GetFiles(const std::string& vstrWSFolderName,
                          const std::string& vstrDownloadFileName) {
   try {
-    const std::string folder = Trim(vstrWSFolderName);
-    const std::string local = Trim(vstrDownloadFileName);
+    const std::string folder(qv::text::Trim(vstrWSFolderName));
+    const std::string local(qv::text::Trim(vstrDownloadFileName));
     // The folder name is percent-encoded so that "&", "#", "?" or blanks in
     // it cannot change the request; the script decodes it to the same name.
     const std::string resource = kResponseScriptPath + net::PercentEncode(folder);

@@ -32,6 +32,10 @@ QV_EXPORT std::string AsciiLower(std::string_view s);
 QV_EXPORT std::string AsciiUpper(std::string_view s);
 QV_EXPORT bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// `s` without the leading and trailing characters found in `blanks`. The
+// default removes spaces only, as the host languages' Trim does.
+QV_EXPORT std::string_view Trim(std::string_view s, std::string_view blanks = " ");
+
 // Percent-encodes every byte except unreserved characters (RFC 3986) and
 // those in `keep`, for a value put into a query or a path of a URL.
 QV_EXPORT std::string PercentEncode(std::string_view value, std::string_view keep = {});

@@ -24,7 +24,7 @@ function(qv_add_component NAME)
     target_link_options(${NAME} PRIVATE -Wl,--allow-shlib-undefined)
   endif()
   set_target_properties(${NAME} PROPERTIES
-    INSTALL_RPATH "$ORIGIN/..;${CMAKE_INSTALL_FULL_LIBDIR}")
+    INSTALL_RPATH "$ORIGIN/..")
   install(TARGETS ${NAME} LIBRARY DESTINATION ${QV_COMPONENT_INSTALL_DIR})
   if(ARG_HEADERS_DIR)
     install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_HEADERS_DIR}/

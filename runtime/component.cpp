@@ -1,7 +1,6 @@
 #include "qv/component.h"
 
 #include "qv/text.h"
-#include "registry/registrations.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -25,6 +24,29 @@ using text::AsciiEqualsIgnoreCase;
 std::string DirectoryOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The folder of this runtime library, wherever the tree was installed or
+// moved to.
+std::string RuntimeDirectory() {
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&RuntimeDirectory), &self) && self.dli_fname)
+    return DirectoryOf(self.dli_fname);
+  return ".";
+}
+
+// The component registrations of the registry store. The runtime does not
+// link the store (the store is built on the runtime); it loads it from
+// beside itself on first use and asks it through its one C entry, so every
+// host finds registered classes, whatever it links. nullptr without a store.
+using FindRegistrationFn = bool (*)(std::string_view progid, std::string* clsid, std::string* path);
+FindRegistrationFn StoreRegistrations() {
+  static const FindRegistrationFn fn = []() -> FindRegistrationFn {
+    void* store = dlopen((RuntimeDirectory() + "/" QV_REGISTRY_LIBRARY_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!store) return nullptr;
+    return reinterpret_cast<FindRegistrationFn>(dlsym(store, "qv_find_class_registration"));
+  }();
+  return fn;
 }
 
 // Everything the process has loaded or registered, by lower-cased library
@@ -127,9 +149,7 @@ std::vector<std::string> ComponentSearchPath() {
   // The install directory: the one configured at build time, and the same
   // place relative to this runtime library, for a tree that was moved.
   dirs.emplace_back(QV_COMPONENT_INSTALL_DIR);
-  Dl_info self{};
-  if (dladdr(reinterpret_cast<void*>(&ComponentSearchPath), &self) && self.dli_fname)
-    dirs.push_back(DirectoryOf(self.dli_fname) + "/quorvel");
+  dirs.push_back(RuntimeDirectory() + "/quorvel");
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) dirs.push_back(DirectoryOf(std::string(exe, static_cast<size_t>(n))));
@@ -218,10 +238,11 @@ ObjectPtr CreateObject(std::string_view progid) {
   }
   if (lookup) {
     if (auto path = lookup(progid)) lib = LoadPath(*path, &why);
-  } else if (auto reg = registry::FindClassRegistration(progid)) {
-    lib = LoadPath(reg->path, &why);
-    if (lib) clsid = Guid::Parse(reg->clsid);
-    if (!lib) why = "registered " + reg->path + ": " + why;
+  } else if (std::string reg_clsid, reg_path;
+             StoreRegistrations() && StoreRegistrations()(progid, &reg_clsid, &reg_path)) {
+    lib = LoadPath(reg_path, &why);
+    if (lib) clsid = Guid::Parse(reg_clsid);
+    if (!lib) why = "registered " + reg_path + ": " + why;
   }
   // A registration whose library cannot be loaded falls back to the search.
   if (!lib) lib = LoadByName(library, &why);

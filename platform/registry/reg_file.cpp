@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fs/atomic_file.h"
+#include "qv/text.h"
 #include "registry/store.h"
 #include "registry/unicode.h"
 
@@ -33,17 +34,6 @@ constexpr RootAlias kRoots[] = {
     {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {"HKLM", HKEY_LOCAL_MACHINE},
     {"HKEY_USERS", HKEY_USERS}, {"HKU", HKEY_USERS},
 };
-
-bool SameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -261,7 +251,7 @@ class Parser {
       if (!TrimLeft(rest.substr(p)).empty()) return "unexpected text after the closing quote";
       op.type = REG_SZ;
       op.data = *text + '\0';
-    } else if (SameAscii(rest.substr(0, 6), "dword:")) {
+    } else if (qv::text::AsciiEqualsIgnoreCase(rest.substr(0, 6), "dword:")) {
       std::string_view digits = rest.substr(6);
       uint32_t v = 0;
       if (digits.empty() || digits.size() > 8) return "dword: takes 1 to 8 hexadecimal digits";
@@ -272,7 +262,7 @@ class Parser {
       }
       op.type = REG_DWORD;
       for (int k = 0; k < 4; ++k) op.data += static_cast<char>((v >> (8 * k)) & 0xFF);
-    } else if (SameAscii(rest.substr(0, 3), "hex")) {
+    } else if (qv::text::AsciiEqualsIgnoreCase(rest.substr(0, 3), "hex")) {
       std::string why = Hex(rest.substr(3), i, &op);
       if (!why.empty()) return why;
     } else {
@@ -392,7 +382,7 @@ bool ParseKeyName(std::string_view text, HKEY* root, std::string* sub_key) {
   const size_t slash = text.find('\\');
   const std::string_view head = text.substr(0, slash);
   for (const RootAlias& r : kRoots) {
-    if (SameAscii(head, r.name)) {
+    if (qv::text::AsciiEqualsIgnoreCase(head, r.name)) {
       *root = r.root;
       *sub_key = slash == std::string_view::npos ? std::string() : std::string(text.substr(slash + 1));
       return true;

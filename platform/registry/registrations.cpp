@@ -48,6 +48,14 @@ std::optional<ClassRegistration> FindClassRegistration(std::string_view progid) 
   return ClassRegistration{*clsid, *path};
 }
 
+bool qv_find_class_registration(std::string_view progid, std::string* clsid, std::string* path) {
+  auto reg = FindClassRegistration(progid);
+  if (!reg) return false;
+  *clsid = reg->clsid;
+  *path = reg->path;
+  return true;
+}
+
 LONG RegisterClassServer(std::string_view progid, std::string_view clsid,
                          std::string_view description, std::string_view path) {
   if (!SingleNames(progid, clsid)) return ERROR_INVALID_PARAMETER;

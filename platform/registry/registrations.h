@@ -24,6 +24,12 @@ struct ClassRegistration {
 // The registration of `progid`, when there is one with a library path.
 REGISTRY_EXPORT std::optional<ClassRegistration> FindClassRegistration(std::string_view progid);
 
+// The same, as the C entry through which the component runtime asks the
+// store (which it loads by name rather than links): true with the class
+// identifier and library path when `progid` is registered.
+extern "C" REGISTRY_EXPORT bool qv_find_class_registration(std::string_view progid, std::string* clsid,
+                                                           std::string* path);
+
 // Writes the entries above for one class, as one transaction.
 REGISTRY_EXPORT LONG RegisterClassServer(std::string_view progid, std::string_view clsid,
                                          std::string_view description, std::string_view path);

@@ -1,6 +1,5 @@
 // The registry calls: predefined roots, the handle table, and the hives of
 // the process (one connection each, shared by every library).
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +11,12 @@
 #include <optional>
 #include <unordered_map>
 
+#include "qv/text.h"
 #include "registry/hive.h"
 #include "registry/registry.h"
 #include "registry/store.h"
 #include "registry/unicode.h"
+#include "shell/folders.h"
 
 namespace registry {
 
@@ -40,14 +41,6 @@ std::string EnvDir(const char* name) {
   return v && v[0] == '/' ? std::string(v) : std::string();
 }
 
-std::string HomeDir() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  struct passwd pw, *found = nullptr;
-  char buf[4096];
-  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found) return found->pw_dir;
-  return "/";
-}
-
 std::string MachineDir() {
   if (const char* d = std::getenv("QV_REGISTRY_DIR"); d && *d) return d;
   return "/var/lib/quorvel";
@@ -56,7 +49,7 @@ std::string MachineDir() {
 std::string UserDir() {
   if (const char* d = std::getenv("QV_REGISTRY_DIR"); d && *d) return d;
   std::string config = EnvDir("XDG_CONFIG_HOME");
-  if (config.empty()) config = HomeDir() + "/.config";
+  if (config.empty()) config = shell::HomeFolder().value_or("/") + "/.config";
   return config + "/quorvel";
 }
 
@@ -173,7 +166,7 @@ LONG SplitPath(std::string_view sub_key, std::vector<std::string>* names) {
     const size_t slash = sub_key.find('\\');
     std::string_view name = sub_key.substr(0, slash);
     if (name.empty()) return ERROR_BAD_PATHNAME;
-    if (internal::CharCount(name) > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
+    if (qv::text::Length(name) > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
     names->emplace_back(name);
     if (slash == std::string_view::npos) break;
     sub_key.remove_prefix(slash + 1);
@@ -238,7 +231,7 @@ LONG CopyData(const std::string& bytes, uint8_t* data, DWORD* size) {
 }
 
 LONG CopyName(const std::string& found, std::string* name, DWORD* cch_name) {
-  const size_t chars = internal::CharCount(found);
+  const size_t chars = qv::text::Length(found);
   if (!cch_name || chars + 1 > *cch_name) return ERROR_MORE_DATA;
   *name = found;
   *cch_name = static_cast<DWORD>(chars);
@@ -389,7 +382,7 @@ LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const uint8_t* d
   KeyPtr ref;
   LONG rc = Begin(key, KEY_SET_VALUE, &ref);
   if (rc != ERROR_SUCCESS) return rc;
-  if (internal::CharCount(name) > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
+  if (qv::text::Length(name) > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
   if (size && !data) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(ref->hive->mutex());
   int64_t id = 0;

@@ -40,18 +40,6 @@ std::string FoldCase(std::string_view utf8) {
   return out;
 }
 
-size_t CharCount(std::string_view utf8) {
-  size_t count = 0;
-  int32_t i = 0;
-  const int32_t n = static_cast<int32_t>(utf8.size());
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(utf8.data(), i, n, c);
-    ++count;
-  }
-  return count;
-}
-
 bool IsValidUtf8(std::string_view bytes) {
   int32_t i = 0;
   const int32_t n = static_cast<int32_t>(bytes.size());

@@ -11,10 +11,6 @@ namespace registry::internal {
 // text, character by character. Bytes that are not UTF-8 are kept.
 std::string FoldCase(std::string_view utf8);
 
-// Number of characters (code points) in UTF-8 text; an invalid byte counts
-// as one character.
-size_t CharCount(std::string_view utf8);
-
 bool IsValidUtf8(std::string_view bytes);
 
 // UTF-8 to UTF-16LE bytes and back. Invalid input becomes U+FFFD.

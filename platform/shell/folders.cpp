@@ -11,15 +11,6 @@ namespace shell {
 
 namespace {
 
-std::optional<std::string> HomeDir() {
-  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h);
-  struct passwd pw, *found = nullptr;
-  char buf[4096];
-  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir[0] == '/')
-    return std::string(found->pw_dir);
-  return std::nullopt;
-}
-
 // mkdir -p, each new folder with `mode`.
 bool MakeDirs(const std::string& path, mode_t mode) {
   struct stat st;
@@ -32,12 +23,21 @@ bool MakeDirs(const std::string& path, mode_t mode) {
 
 }  // namespace
 
+std::optional<std::string> HomeFolder() {
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h);
+  struct passwd pw, *found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir[0] == '/')
+    return std::string(found->pw_dir);
+  return std::nullopt;
+}
+
 std::optional<std::string> LocalAppDataFolder(bool create) {
   std::string path;
   if (const char* d = std::getenv("XDG_DATA_HOME"); d && d[0] == '/') {
     path = d;
   } else {
-    auto home = HomeDir();
+    auto home = HomeFolder();
     if (!home) return std::nullopt;
     path = *home + "/.local/share";
   }

@@ -2,6 +2,9 @@
 # host against the installed tree twice: through find_package(Quorvel) and
 # through pkg-config. Both must create an object by programmatic name with
 # no component path set: the runtime finds the installed components itself.
+# Then the installed qv runs without LD_LIBRARY_PATH from the prefix and from
+# a copy of it elsewhere, and a host that links only the runtime finds a
+# class through its registration alone.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(PREFIX ${WORK_DIR}/prefix)
 
@@ -44,4 +47,29 @@ run(c++ ${flag_list} ${SOURCE_DIR}/tests/install/consumer/consumer.cpp ${pc}
 run(${CMAKE_COMMAND} -E env --unset=QV_COMPONENT_PATH ${WORK_DIR}/consumer_pc)
 if(NOT LAST_OUTPUT MATCHES "^[0-9A-F]+\n$")
   message(FATAL_ERROR "pkg-config consumer printed: ${LAST_OUTPUT}")
+endif()
+
+# The installed host, as installed and moved, with no library path set.
+file(COPY ${PREFIX}/ DESTINATION ${WORK_DIR}/moved)
+foreach(root IN ITEMS ${PREFIX} ${WORK_DIR}/moved)
+  run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=QV_COMPONENT_PATH
+      ${root}/bin/qv call qvhelper.GUID Generate)
+  if(NOT LAST_OUTPUT MATCHES "^[0-9A-F]+\n$")
+    message(FATAL_ERROR "${root}/bin/qv printed: ${LAST_OUTPUT}")
+  endif()
+endforeach()
+
+# A registered library outside the search path: the runtime reads the
+# registration through the registry store it loads from beside itself.
+set(ENV{QV_REGISTRY_DIR} ${WORK_DIR}/registry)
+file(GLOB helper ${WORK_DIR}/moved/lib*/quorvel/libqvhelper.so)
+file(MAKE_DIRECTORY ${WORK_DIR}/registered)
+file(RENAME ${helper} ${WORK_DIR}/registered/libqvhelper.so)
+run(${WORK_DIR}/moved/bin/qv register ${WORK_DIR}/registered/libqvhelper.so)
+file(GLOB helper_left ${PREFIX}/lib*/quorvel/libqvhelper.so)
+file(RENAME ${helper_left} ${WORK_DIR}/libqvhelper.so.away)
+run(${CMAKE_COMMAND} -E env --unset=QV_COMPONENT_PATH ${WORK_DIR}/build/consumer)
+file(RENAME ${WORK_DIR}/libqvhelper.so.away ${helper_left})
+if(NOT LAST_OUTPUT MATCHES "^[0-9A-F]+\n$")
+  message(FATAL_ERROR "consumer with a registered library printed: ${LAST_OUTPUT}")
 endif()

@@ -2,7 +2,7 @@
 // bytes, the limit any single pass can reach. Reports MB/s and the ratio.
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
+#include "support/timing_reporter.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // under 1 microsecond per call.
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
+#include "support/timing_reporter.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // Goal: a property get under 10 microseconds.
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
+#include "support/timing_reporter.h"
 #include <stdlib.h>
 
 #include <map>

@@ -9,14 +9,7 @@
 // growing numbers of items, which should stay flat. Best of three runs.
 // Usage: xml_documents_bench [DIR]: with DIR, the document is written there
 // and kept (to time other tools on it); otherwise in a scratch directory.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,19 +19,12 @@
 #include <vector>
 
 #include "documents/survey_document.h"
-
-extern char** environ;
+#include "support/measure.h"
 
 namespace {
 
 constexpr int kResponses = 100000;
 constexpr int kRuns = 3;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 std::string Generate(const std::string& dir) {
   const std::string path = dir + "/survey.xml";
@@ -63,71 +49,33 @@ std::string Generate(const std::string& dir) {
   return path;
 }
 
-struct Figure {
-  double seconds = 1e30;
-  long max_rss_kb = 0;
-};
+using qvbench::Check;
+using qvbench::Repeat;
+using qvbench::Runs;
 
-// Runs xmllint with `args`, output discarded, kRuns times.
-Figure Xmllint(const std::vector<std::string>& args) {
-  Figure best;
-  for (int run = 0; run < kRuns; ++run) {
-    std::vector<char*> argv;
-    std::vector<std::string> all = {XMLLINT_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const auto start = Clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      std::perror("xmllint");
-      std::exit(1);
-    }
-    int status;
-    rusage usage;
-    wait4(pid, &status, 0, &usage);
-    const double s = Seconds(start);
-    posix_spawn_file_actions_destroy(&actions);
-    best.seconds = std::min(best.seconds, s);
-    best.max_rss_kb = std::max(best.max_rss_kb, usage.ru_maxrss);
-  }
-  return best;
+// xmllint with `args`, output discarded, kRuns times.
+Runs Xmllint(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {XMLLINT_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Repeat(kRuns, [&] { return qvbench::RunCommand(argv); });
 }
 
-// Runs `body` kRuns times in a child process, so that each run's peak
-// memory is its own.
-Figure Ours(const std::function<void()>& body) {
-  Figure best;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
+// `body` kRuns times, each in a child process of its own, so that each
+// run's peak memory is its own.
+Runs Ours(const std::function<void()>& body) {
+  return Repeat(kRuns, [&] {
+    return qvbench::RunForked([&] {
       body();
-      std::_Exit(0);
-    }
-    int status;
-    rusage usage;
-    wait4(pid, &status, 0, &usage);
-    best.seconds = std::min(best.seconds, Seconds(start));
-    best.max_rss_kb = std::max(best.max_rss_kb, usage.ru_maxrss);
-  }
-  return best;
+      return true;
+    });
+  });
 }
 
-void Report(const char* question, const Figure& ours, const Figure& lint) {
+void Report(const char* question, const Runs& ours, const Runs& lint) {
+  Check(ours.ok() && lint.ok(), question);
   std::printf("%-10s ours %7.3f s %7ld MB   xmllint %7.3f s %7ld MB   time ratio ours/xmllint %.2f\n",
-              question, ours.seconds, ours.max_rss_kb / 1024, lint.seconds, lint.max_rss_kb / 1024,
-              ours.seconds / lint.seconds);
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "benchmark check failed: %s\n", what);
-    std::_Exit(2);
-  }
+              question, ours.BestSeconds(), ours.PeakKb() / 1024, lint.BestSeconds(), lint.PeakKb() / 1024,
+              ours.BestSeconds() / lint.BestSeconds());
 }
 
 }  // namespace
@@ -173,9 +121,9 @@ int main(int argc, char** argv) {
   for (int32_t n : {1000, 10000, 50000, 100000}) {
     double best = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-      const auto start = Clock::now();
+      qvbench::Stopwatch clock;
       for (int32_t i = 1; i <= n; ++i) Check(!survey.SelectElementTypedValue(i, item_query).empty(), "value");
-      best = std::min(best, Seconds(start));
+      best = std::min(best, clock.Seconds());
     }
     std::printf("  %6d items: %8.3f s total, %6.2f us per item\n", n, best, best / n * 1e6);
   }

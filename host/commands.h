@@ -24,6 +24,7 @@ int Unpublish(const Args& args);
 // reason when a file was the cause.
 std::string RegistryErrorText(int32_t rc);
 int Collect(const Args& args);
+int Sav(const Args& args);
 
 // One line typed on the terminal `in` with echo off (the echo setting is
 // put back after), `prompt` and the closing line end written to `out`.

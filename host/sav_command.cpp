@@ -164,8 +164,8 @@ int64_t Scan(const std::string& path, std::vector<Column>* columns, Progress* pr
     const int64_t line = reader.record_line();
     if (fields.size() != columns->size())
       throw Failure{path + " line " + std::to_string(line) + ": " + std::to_string(fields.size()) +
-                    " fields, but the first line names " + std::to_string(columns->size()) +
-                    " columns"};
+                    (fields.size() == 1 ? " field" : " fields") + ", but the first line names " +
+                    std::to_string(columns->size()) + " columns"};
     for (size_t i = 0; i < fields.size(); ++i) {
       Column& c = (*columns)[i];
       const std::string& v = fields[i];

@@ -67,7 +67,6 @@ bool Reader::Fail(int64_t line, const std::string& what) {
 
 bool Reader::Next(std::vector<std::string>* fields) {
   if (!error_.empty()) return false;
-  fields->clear();
   if (!started_) {
     started_ = true;
     if (Peek() == 0xEF) {  // a byte order mark
@@ -87,27 +86,40 @@ bool Reader::Next(std::vector<std::string>* fields) {
       break;
     }
   }
-  if (Peek() < 0) return false;
+  if (Peek() < 0) {
+    fields->clear();
+    return false;
+  }
   record_line_ = line_;
-  std::string field;
+  // Fields reuse the strings of the previous record (and their memory).
+  size_t n = 0;
   for (;;) {
+    if (n == fields->size()) fields->emplace_back();
+    std::string& field = (*fields)[n];
     field.clear();
     if (Peek() == '"') {
       const int64_t opened = line_;
       Get();
       for (;;) {
-        const int c = Get();
-        if (c < 0) return Fail(opened, "a quoted field is never closed");
-        if (c == '"') {
-          if (Peek() != '"') break;
-          Get();
-        }
-        field.push_back(static_cast<char>(c));
+        // The bulk of a quoted field: bytes up to the next quote.
+        if (pos_ == end_ && !Refill()) return Fail(opened, "a quoted field is never closed");
+        const char* start = buffer_.data() + pos_;
+        const void* quote = std::memchr(start, '"', end_ - pos_);
+        const size_t len = quote ? static_cast<size_t>(static_cast<const char*>(quote) - start)
+                                 : end_ - pos_;
+        field.append(start, len);
+        for (size_t i = 0; i < len; ++i) line_ += start[i] == '\n';
+        pos_ += len;
+        consumed_ += len;
+        if (!quote) continue;
+        Get();  // the quote: a doubled one stands for itself
+        if (Peek() != '"') break;
+        Get();
+        field.push_back('"');
       }
       const int after = Peek();
       if (after >= 0 && after != ',' && after != '\n' && after != '\r')
-        return Fail(line_, "text after the closing quote of field " +
-                               std::to_string(fields->size() + 1));
+        return Fail(line_, "text after the closing quote of field " + std::to_string(n + 1));
     } else {
       for (;;) {
         // The bulk of a field: bytes up to the next separator, in one pass.
@@ -123,15 +135,15 @@ bool Reader::Next(std::vector<std::string>* fields) {
         pos_ = i;
         if (i < end_) break;
       }
-      if (Peek() == '"')
-        return Fail(line_, "a quote inside unquoted field " + std::to_string(fields->size() + 1));
+      if (Peek() == '"') return Fail(line_, "a quote inside unquoted field " + std::to_string(n + 1));
     }
     if (!IsValidUtf8(field))
-      return Fail(line_, "field " + std::to_string(fields->size() + 1) + " is not UTF-8 text");
-    fields->push_back(std::move(field));
+      return Fail(line_, "field " + std::to_string(n + 1) + " is not UTF-8 text");
+    ++n;
     const int c = Get();
     if (c == ',') continue;
     if (c == '\r' && Get() != '\n') return Fail(line_, "a carriage return without a line feed");
+    fields->resize(n);
     return error_.empty();  // end of line or of data
   }
 }

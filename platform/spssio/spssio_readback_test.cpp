@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fs/atomic_file.h"
 #include "spss/readers.h"
 #include "spssio/spssio.h"
@@ -162,6 +164,21 @@ TEST_P(ReadBackTest, ReadstatSeesTheSameValues) {
   EXPECT_EQ(rows[2][5], std::string(600, 'z'));
   EXPECT_DOUBLE_EQ(std::stod(rows[2][8]), 152);
   for (size_t c = 0; c < header.size(); ++c) EXPECT_EQ(rows[3][c], "") << header[c];
+
+  // ReadStat's view of the dictionary: names, types, labels, value labels.
+  const auto meta = nlohmann::json::parse(spss_testing::ReadstatMetadata(path));
+  ASSERT_EQ(meta["variables"].size(), 9u);
+  const auto& score = meta["variables"][0];
+  EXPECT_EQ(score["name"], "score");
+  EXPECT_EQ(score["type"], "NUMERIC");
+  EXPECT_EQ(score["label"], "Zufriedenheit (1–5)");
+  ASSERT_EQ(score["categories"].size(), 2u);
+  EXPECT_EQ(score["categories"][0]["code"], 1.0);
+  EXPECT_EQ(score["categories"][0]["label"], "gar nicht");
+  EXPECT_EQ(score["categories"][1]["label"], "sehr zufrieden");
+  EXPECT_EQ(meta["variables"][4]["name"], "LongAnswer1");
+  EXPECT_EQ(meta["variables"][4]["type"], "STRING");
+  EXPECT_EQ(meta["variables"][4]["label"], "First long answer");
 
   auto summary = ReadstatSummary(path);
   EXPECT_EQ(summary["Rows"], "3");

@@ -1,5 +1,6 @@
 #include "spss/readers.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "csv_reader.h"
@@ -130,7 +131,11 @@ std::map<std::string, std::string> ReadstatSummary(const std::string& sav) {
 
 std::string ReadstatMetadata(const std::string& sav) {
   const std::string dir = MakeTempDir("readstat");
-  RunProcess({"extract_metadata", sav, dir + "/meta.json"});
+  // extract_metadata picks its reader by the file's extension and knows no
+  // ".zsav"; its .sav reader reads both.
+  const std::string copy = dir + "/input.sav";
+  std::filesystem::copy_file(sav, copy);
+  RunProcess({"extract_metadata", copy, dir + "/meta.json"});
   return ReadFile(dir + "/meta.json");
 }
 

@@ -22,6 +22,7 @@ int Publish(const Args& args);
 int Unpublish(const Args& args);
 
 int Collect(const Args& args);
+int Sav(const Args& args);
 
 // One line typed on the terminal `in` with echo off (the echo setting is
 // put back after), `prompt` and the closing line end written to `out`.

@@ -31,6 +31,8 @@ constexpr Command kCommands[] = {
      "qv unregister LIBRARY             remove a library's registrations"},
     {"collect", qvhost::Collect,
      "qv collect [OPTION...]            fetch the web survey responses (--help)"},
+    {"sav", qvhost::Sav,
+     "qv sav DATA.csv OUT.sav [OPTION...]  write a CSV file as an SPSS system file (--help)"},
     {"publish", qvhost::Publish,
      "qv publish FILE --guid GUID --server HOST [...]     put a file on the hosting site"},
     {"unpublish", qvhost::Unpublish,

@@ -41,3 +41,30 @@ echo "   left behind:   $(ls "$demo/server/responses" | tr '\n' ' ')"
 echo "   first one:     $(tr -d '\r' < "$demo/collected/RESP1.WSR" | tr '\n' ' ')"
 
 build/bin/qv run examples/demo.lua "$@"
+
+# The collected responses as an SPSS system file: each .WSR file is one
+# respondent's KEY=VALUE lines; qv sav writes them through qvspsmed.qvSPSS.
+echo "== qv sav: the collected responses as an SPSS system file"
+{
+  echo "respondent,q1,q2"
+  for f in "$demo"/collected/*.WSR; do
+    tr -d '\r' < "$f" | awk -F= '{v[$1]=$2} END {printf "%s,%s,%s\n", v["RESPONDENT"], v["Q1"], v["Q2"]}'
+  done
+} > "$demo/responses.csv"
+cat > "$demo/responses.json" <<'JSON'
+{
+  "variables": {
+    "respondent": {"label": "Respondent number", "format": "F3.0"},
+    "q1": {"label": "Would you recommend us?"},
+    "q2": {"label": "Visits per month", "format": "F2.0", "values": {"2": "Rarely", "6": "Often"}}
+  }
+}
+JSON
+build/bin/qv sav "$demo/responses.csv" "$demo/responses.sav" --dictionary "$demo/responses.json" \
+  --id "Demo survey responses" --quiet
+if command -v pspp >/dev/null; then
+  printf "GET FILE='%s'.\nDISPLAY DICTIONARY.\nLIST.\n" "$demo/responses.sav" > "$demo/show.sps"
+  pspp "$demo/show.sps"
+else
+  echo "   (install pspp to see the file as PSPP shows it)"
+fi

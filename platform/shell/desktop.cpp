@@ -22,6 +22,9 @@ bool UsesMemoryDesktop() {
   return mode && std::strcmp(mode, "memory") == 0;
 }
 
+DesktopSession::DesktopSession() { X11Backend().Hold(true); }
+DesktopSession::~DesktopSession() { X11Backend().Hold(false); }
+
 int16_t GetKeyState(int32_t nVirtKey) {
   return Current().KeyDown(nVirtKey) ? static_cast<int16_t>(0x8000 - 0x10000) : 0;
 }

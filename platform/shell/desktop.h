@@ -26,6 +26,17 @@ inline constexpr int kSwShow = 5;
 // True when $QV_DESKTOP selects the in-memory desktop.
 bool UsesMemoryDesktop();
 
+// Keeps the X11 desktop's connection open while it lives, for a user that
+// asks for the key state on every key press. Without one, each call opens a
+// connection for its own duration, and the process holds none in between.
+class DesktopSession {
+ public:
+  DesktopSession();
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+};
+
 // The state of the key with virtual-key code `nVirtKey`: negative (the high
 // bit set) while the key is down, else 0.
 int16_t GetKeyState(int32_t nVirtKey);

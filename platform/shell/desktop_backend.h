@@ -14,6 +14,8 @@ class DesktopBackend {
   virtual bool TaskbarExists() = 0;
   virtual bool TaskbarVisible() = 0;
   virtual void ShowTaskbar(bool show) = 0;
+  // A DesktopSession begins or ends.
+  virtual void Hold(bool) {}
 };
 
 DesktopBackend& MemoryBackend();

@@ -1,7 +1,7 @@
-// The X11 desktop: one connection per process to $DISPLAY, opened on first
-// use and again when $DISPLAY names another server. Calls may come from a
-// keyboard hook's event thread and from the host's thread at once, so they
-// take turns on the connection.
+// The X11 desktop: a connection to $DISPLAY, kept open while a
+// DesktopSession lives (opened again when $DISPLAY names another server),
+// else opened for one call. Calls may come from a keyboard hook's event
+// thread and from the host's thread at once, so they take turns on it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -21,8 +21,15 @@ namespace {
 
 class X11Desktop final : public DesktopBackend {
  public:
+  void Hold(bool begin) override {
+    std::lock_guard lock(mu_);
+    sessions_ += begin ? 1 : -1;
+    if (sessions_ == 0) display_.reset();
+  }
+
   bool KeyDown(int32_t vk) override {
     std::lock_guard lock(mu_);
+    Call call(*this);
     Display* d = Connection();
     if (!d) return false;
     char keys[32];
@@ -38,6 +45,7 @@ class X11Desktop final : public DesktopBackend {
 
   void Sound(const char*, uint32_t) override {
     std::lock_guard lock(mu_);
+    Call call(*this);
     if (Display* d = Connection()) {
       XBell(d, 0);
       XFlush(d);
@@ -46,12 +54,14 @@ class X11Desktop final : public DesktopBackend {
 
   bool TaskbarExists() override {
     std::lock_guard lock(mu_);
+    Call call(*this);
     Display* d = Connection();
     return d && !Docks(d).empty();
   }
 
   bool TaskbarVisible() override {
     std::lock_guard lock(mu_);
+    Call call(*this);
     Display* d = Connection();
     if (!d) return false;
     for (Window w : Docks(d))
@@ -61,6 +71,7 @@ class X11Desktop final : public DesktopBackend {
 
   void ShowTaskbar(bool show) override {
     std::lock_guard lock(mu_);
+    Call call(*this);
     Display* d = Connection();
     if (!d) return;
     x11::ErrorTrap trap(d);  // a dock may go away while we look at it
@@ -85,13 +96,24 @@ class X11Desktop final : public DesktopBackend {
   }
 
  private:
+  // One call: closes the connection at its end unless a session holds it.
+  struct Call {
+    explicit Call(X11Desktop& desktop) : d(desktop) {}
+    ~Call() {
+      if (d.sessions_ == 0) d.display_.reset();
+    }
+    X11Desktop& d;
+  };
+
   // The connection to $DISPLAY, or null when there is no display.
   Display* Connection() {
     const char* env = std::getenv("DISPLAY");
     const std::string name = env ? env : "";
     if (display_ && name == display_name_) return display_.get();
     display_.reset();
-    hidden_.clear();
+    // Window ids belong to a server: docks hidden on another one are not ours
+    // to show.
+    if (name != display_name_) hidden_.clear();
     display_name_ = name;
     if (name.empty()) return nullptr;
     display_ = x11::OpenDisplay().display;
@@ -152,6 +174,7 @@ class X11Desktop final : public DesktopBackend {
   }
 
   std::mutex mu_;
+  int sessions_ = 0;
   x11::DisplayPtr display_;
   std::string display_name_;
   Atom dock_type_ = None, window_type_ = None;

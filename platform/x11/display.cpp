@@ -75,7 +75,11 @@ OpenResult OpenDisplay() {
   if (!r.display) {
     r.failure = OpenFailure::kUnreachable;
     r.message = "cannot open the X display \"" + r.name + "\"";
+    return r;
   }
+  // A server that goes away must not end the host process (Xlib's default):
+  // the connection is marked broken and its calls do nothing from then on.
+  XSetIOErrorExitHandler(r.display.get(), [](Display*, void*) {}, nullptr);
   return r;
 }
 

@@ -33,7 +33,9 @@ struct OpenResult {
   std::string message;  // why it failed, naming the display; "" on success
 };
 
-// Opens $DISPLAY.
+// Opens $DISPLAY. Should the server go away later, the connection is marked
+// broken and its calls return without effect; the process goes on (Xlib
+// still prints that the connection broke).
 OpenResult OpenDisplay();
 
 // Collects the X errors of one connection while the trap lives, instead of

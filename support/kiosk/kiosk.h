@@ -7,6 +7,7 @@
 #include "qvhelper/kiosk.h"
 #include "qvwinmed/hook_manager.h"
 #include "qvwinmed/keyboard_hook.h"
+#include "shell/desktop.h"
 
 namespace qvhelper {
 
@@ -35,6 +36,9 @@ class Kiosk final : public qv::Implements<_kiosk> {
   // there is none.
   static void ToggleTaskbar();
 
+  // The handler asks for the key state on every key press: the desktop's
+  // connection stays open while the kiosk lives.
+  shell::DesktopSession desktop_;
   // Declared in the order of creation, so that a failed creation releases
   // what it made in reverse, as a release does.
   qv::ObjectPtr hook_library_;

@@ -182,6 +182,11 @@ DockWindow::DockWindow(const std::string& display, int y) : display_(OpenTestDis
 
 DockWindow::~DockWindow() { XDestroyWindow(display_.get(), window_); }
 
+void DockWindow::Unmap() {
+  XUnmapWindow(display_.get(), window_);
+  XSync(display_.get(), False);
+}
+
 bool DockWindow::Mapped() {
   XWindowAttributes a;
   return XGetWindowAttributes(display_.get(), window_, &a) && a.map_state != IsUnmapped;

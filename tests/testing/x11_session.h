@@ -72,6 +72,8 @@ class DockWindow {
   explicit DockWindow(const std::string& display, int y = 0);
   ~DockWindow();
   bool Mapped();
+  // Hides the dock as its own program would.
+  void Unmap();
   XWindow window() const { return window_; }
 
  private:

@@ -137,6 +137,12 @@ void KeyRecorderWindow::Focus() {
 
 std::vector<std::string> KeyRecorderWindow::KeysUntil(const std::string& keysym_name,
                                                       int timeout_ms) {
+  std::vector<std::string> keys = WaitFor("-" + keysym_name, timeout_ms);
+  keys.pop_back();
+  return keys;
+}
+
+std::vector<std::string> KeyRecorderWindow::WaitFor(const std::string& wanted, int timeout_ms) {
   Display* d = display_.get();
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -147,18 +153,18 @@ std::vector<std::string> KeyRecorderWindow::KeysUntil(const std::string& keysym_
       const KeySym sym = XkbKeycodeToKeysym(d, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
       const char* name = XKeysymToString(sym);
       const std::string key = (ev.type == KeyPress ? "+" : "-") + std::string(name ? name : "?");
-      if (key == "-" + keysym_name) {
+      received_.push_back(key);
+      if (key == wanted) {
         std::vector<std::string> out;
         out.swap(received_);
         return out;
       }
-      received_.push_back(key);
     }
     pollfd fd{ConnectionNumber(d), POLLIN, 0};
     if (MillisecondsLeft(deadline) == 0 || poll(&fd, 1, MillisecondsLeft(deadline)) == 0) {
       std::string got;
       for (const std::string& k : received_) got += " " + k;
-      throw std::runtime_error("the window did not receive " + keysym_name + "; it got:" + got);
+      throw std::runtime_error("the window did not receive " + wanted + "; it got:" + got);
     }
   }
 }

@@ -57,6 +57,9 @@ class KeyRecorderWindow {
   // so far, ending with that press (the release left out), and forgets it.
   // Throws std::runtime_error on time-out, with what was received.
   std::vector<std::string> KeysUntil(const std::string& keysym_name, int timeout_ms = 5000);
+  // Waits until the window has received `key` ("+a", "-a"), then returns
+  // everything it received so far, `key` included, and forgets it.
+  std::vector<std::string> WaitFor(const std::string& key, int timeout_ms = 5000);
   // Gives the focus to the window again.
   void Focus();
 

@@ -64,6 +64,7 @@ class X11Desktop final : public DesktopBackend {
     Call call(*this);
     Display* d = Connection();
     if (!d) return false;
+    x11::ErrorTrap trap(d);  // a dock may go away while we look at it
     for (Window w : Docks(d))
       if (Mapped(d, w)) return true;
     return false;

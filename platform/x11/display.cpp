@@ -13,10 +13,15 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
-// The connections with a trap set, each with the first error it got.
+// The connections with a trap set: the first error each got, and how many
+// traps are set on it (a trap may be set while another is).
+struct Trapped {
+  int first_error = 0;
+  int traps = 0;
+};
 struct Traps {
   std::mutex mu;
-  std::map<Display*, int> first_error;
+  std::map<Display*, Trapped> trapped;
   XErrorHandler previous = nullptr;
 };
 
@@ -30,9 +35,9 @@ int HandleError(Display* display, XErrorEvent* event) {
   XErrorHandler previous;
   {
     std::lock_guard lock(t.mu);
-    auto it = t.first_error.find(display);
-    if (it != t.first_error.end()) {
-      if (it->second == 0) it->second = event->error_code;
+    auto it = t.trapped.find(display);
+    if (it != t.trapped.end()) {
+      if (it->second.first_error == 0) it->second.first_error = event->error_code;
       return 0;
     }
     previous = t.previous;
@@ -87,7 +92,7 @@ ErrorTrap::ErrorTrap(Display* display) : display_(display) {
   InstallHandlerOnce();
   {
     std::lock_guard lock(AllTraps().mu);
-    AllTraps().first_error[display_] = 0;
+    ++AllTraps().trapped[display_].traps;
   }
   Sync();  // errors of earlier requests are not the caller's
 }
@@ -95,13 +100,14 @@ ErrorTrap::ErrorTrap(Display* display) : display_(display) {
 ErrorTrap::~ErrorTrap() {
   XSync(display_, False);
   std::lock_guard lock(AllTraps().mu);
-  AllTraps().first_error.erase(display_);
+  auto it = AllTraps().trapped.find(display_);
+  if (--it->second.traps == 0) AllTraps().trapped.erase(it);
 }
 
 int ErrorTrap::Sync() {
   XSync(display_, False);
   std::lock_guard lock(AllTraps().mu);
-  int& code = AllTraps().first_error[display_];
+  int& code = AllTraps().trapped[display_].first_error;
   const int first = code;
   code = 0;
   return first;

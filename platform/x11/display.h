@@ -42,7 +42,8 @@ OpenResult OpenDisplay();
 // Xlib's default of printing them and ending the process. Xlib's error
 // handler is process-wide: the trap's handler is installed once and hands
 // the errors of other connections to the handler that was there before.
-// A trap is used by one thread at a time (the thread using the connection).
+// Traps may be set inside one another on a connection; a trap is used by
+// one thread at a time (the thread using the connection).
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display);

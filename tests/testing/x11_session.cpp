@@ -53,8 +53,10 @@ std::unique_ptr<XvfbServer> XvfbServer::Start() {
   if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // Everything the child needs is prepared before fork: only exec-safe calls
   // run in it.
+  // -noreset: the server would otherwise reset, refusing connections for a
+  // moment, each time its last client leaves.
   const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp", nullptr};
+                        "-nolisten", "tcp", "-noreset", nullptr};
   const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   const pid_t parent = getpid();
   const pid_t pid = fork();

@@ -28,6 +28,7 @@ struct ForeignCall {
   std::vector<size_t> by_ref;
   std::vector<qv::Variant> args;
   bool done = false;
+  bool abandoned = false;  // the source stopped waiting: the event is past
 };
 
 // The script's side of its event connections: the handlers waiting to run
@@ -71,8 +72,10 @@ struct Pump {
     queue.push_back(call);
     ready.notify_all();
     if (!ready.wait_for(lock, std::chrono::milliseconds(kForeignWaitMs),
-                        [&] { return call->done || closing; }))
-      return;  // the script did not sleep in time; the call stays abandoned
+                        [&] { return call->done || closing; })) {
+      call->abandoned = true;  // the script did not sleep in time
+      return;
+    }
     if (call->done) std::copy(call->args.begin(), call->args.end(), args.begin());
   }
 
@@ -85,6 +88,7 @@ struct Pump {
       if (queue.empty()) return;
       std::shared_ptr<ForeignCall> call = queue.front();
       queue.pop_front();
+      if (call->abandoned) continue;
       lock.unlock();
       RunHandler(call->handler, call->by_ref, call->args);
       lock.lock();

@@ -30,6 +30,23 @@ else
   print("not opening a browser (set QV_DEMO_BROWSER=1 to try OpenBrowser)")
 end
 
+section("qvhelper.kiosk (through qvwinmed's keyboard hook)")
+print("hooks work on: " .. CreateObject("qvwinmed.HookLibrary").Implementation)
+if os.getenv("QV_DEMO_KIOSK") then
+  local ok, kiosk = pcall(CreateObject, "qvhelper.kiosk")
+  if ok then
+    print("keyboard locked (Alt+Tab, Ctrl+Esc, Super) and panels hidden for 5 seconds")
+    Sleep(5000)
+    kiosk = nil
+    collectgarbage()
+    print("released: keys and panels are back")
+  else
+    print("no kiosk: " .. tostring(kiosk))
+  end
+else
+  print("not locking the keyboard (set QV_DEMO_KIOSK=1 to try a kiosk for 5 seconds)")
+end
+
 section("qvxmlmed.qvxmlhelper")
 local xml = CreateObject("qvxmlmed.qvxmlhelper")
 print("EncodeXMLGlyphs('Tom & \"Zoë\" <co>') -> " .. xml:EncodeXMLGlyphs('Tom & "Zoë" <co>'))

@@ -20,6 +20,8 @@ void PrintLibrary(const qv::LoadedLibrary& lib) {
     int slot = 1;
     for (const qv::MemberInfo& m : iface.members())
       std::printf("      %2d  %s\n", slot++, m.Signature().c_str());
+    for (const qv::MemberInfo& e : iface.events())
+      std::printf("          %s\n", e.Signature().c_str());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "qv/component.h"
 #include "qv/dispatch.h"
 #include "qv/error_object.h"
+#include "lua_events.h"
 
 namespace qvhost {
 
@@ -26,6 +27,12 @@ struct LuaObject {
   qv::ObjectPtr obj;
 };
 
+LuaObject* ToObject(lua_State* L, int index) {
+  return static_cast<LuaObject*>(luaL_testudata(L, index, kObjectMeta));
+}
+
+}  // namespace
+
 // --- errors ---------------------------------------------------------------
 
 void PushError(lua_State* L, const qv::Error& e) {
@@ -41,6 +48,8 @@ void PushError(lua_State* L, const qv::Error& e) {
   luaL_setmetatable(L, kErrorMeta);
 }
 
+namespace {
+
 int ErrorToString(lua_State* L) {
   lua_getfield(L, 1, "number");
   lua_getfield(L, 1, "source");
@@ -51,25 +60,6 @@ int ErrorToString(lua_State* L) {
   return 1;
 }
 
-// Runs `body` (which pushes its results and returns their count) and turns
-// a raised qv::Error into a Lua error. lua_error is called only after every
-// C++ object of the call is gone, since it unwinds with longjmp.
-template <class F>
-int Protected(lua_State* L, F&& body) {
-  {
-    try {
-      return body();
-    } catch (const qv::Error& e) {
-      PushError(L, e);
-    } catch (const std::bad_alloc&) {
-      PushError(L, qv::Error::Runtime(qv::err::kOutOfMemory));
-    } catch (const std::exception& e) {
-      PushError(L, qv::Error(static_cast<int32_t>(0x80004005), "qv", e.what()));
-    }
-  }
-  return lua_error(L);
-}
-
 // --- values ---------------------------------------------------------------
 
 void PushObject(lua_State* L, qv::ObjectPtr obj) {
@@ -77,12 +67,6 @@ void PushObject(lua_State* L, qv::ObjectPtr obj) {
   new (mem) LuaObject{std::move(obj)};
   luaL_setmetatable(L, kObjectMeta);
 }
-
-LuaObject* ToObject(lua_State* L, int index) {
-  return static_cast<LuaObject*>(luaL_testudata(L, index, kObjectMeta));
-}
-
-void PushVariant(lua_State* L, const qv::Variant& v);
 
 void PushArrayFields(lua_State* L, int32_t lbound, size_t n, bool dimensioned) {
   if (dimensioned) {
@@ -92,6 +76,8 @@ void PushArrayFields(lua_State* L, int32_t lbound, size_t n, bool dimensioned) {
   lua_pushinteger(L, static_cast<lua_Integer>(n));
   lua_setfield(L, -2, "n");
 }
+
+}  // namespace
 
 void PushVariant(lua_State* L, const qv::Variant& v) {
   switch (v.type()) {
@@ -141,7 +127,7 @@ void PushVariant(lua_State* L, const qv::Variant& v) {
   }
 }
 
-qv::Variant ToVariant(lua_State* L, int index);
+namespace {
 
 qv::Variant TableToArray(lua_State* L, int index) {
   index = lua_absindex(L, index);
@@ -192,6 +178,8 @@ qv::Variant TableToArray(lua_State* L, int index) {
   return qv::Variant(std::move(a));
 }
 
+}  // namespace
+
 qv::Variant ToVariant(lua_State* L, int index) {
   switch (lua_type(L, index)) {
     case LUA_TNONE:
@@ -229,6 +217,13 @@ qv::Variant ToVariant(lua_State* L, int index) {
   }
   throw qv::Error::Runtime(qv::err::kTypeMismatch);
 }
+
+qv::ObjectPtr ObjectAt(lua_State* L, int index) {
+  LuaObject* o = ToObject(L, index);
+  return o ? o->obj : nullptr;
+}
+
+namespace {
 
 // --- objects --------------------------------------------------------------
 
@@ -367,6 +362,10 @@ void OpenQuorvel(lua_State* L) {
   lua_setglobal(L, "Empty");
   lua_pushlightuserdata(L, &nothing_tag);
   lua_setglobal(L, "Nothing");
+
+  OpenEvents(L);
 }
+
+void CloseQuorvel(lua_State* L) { CloseEvents(L); }
 
 }  // namespace qvhost

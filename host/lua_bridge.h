@@ -24,15 +24,53 @@
 // `number`, `source`, `description` and `where` (the script position), whose
 // tostring is "error NUMBER (SOURCE): DESCRIPTION". Passed to a member, such
 // a value becomes the runtime's error object (qv/error_object.h).
+//
+// Events: see lua_events.h (ConnectEvent, Sleep).
 #pragma once
 
-#include "qv/error.h"
+#include <lua.hpp>
 
-struct lua_State;
+#include <new>
+
+#include "qv/error.h"
+#include "qv/object.h"
+#include "qv/variant.h"
 
 namespace qvhost {
 
+// Installs the globals, events included. CloseQuorvel cuts every event
+// connection the script made; call it before lua_close.
 void OpenQuorvel(lua_State* L);
+void CloseQuorvel(lua_State* L);
+
+// The bridge's conversions, for its own parts: a value to Lua, a Lua value
+// to a variant (nil: an omitted argument; raises 13 for what has no
+// variant), and the object at `index` (nullptr when it is none).
+void PushVariant(lua_State* L, const qv::Variant& v);
+qv::Variant ToVariant(lua_State* L, int index);
+qv::ObjectPtr ObjectAt(lua_State* L, int index);
+
+// Pushes the Lua error value of `e`.
+void PushError(lua_State* L, const qv::Error& e);
+
+// Runs `body` (which pushes its results and returns their count) and turns
+// a raised qv::Error into a Lua error. lua_error is called only after every
+// C++ object of the call is gone, since it unwinds with longjmp.
+template <class F>
+int Protected(lua_State* L, F&& body) {
+  {
+    try {
+      return body();
+    } catch (const qv::Error& e) {
+      PushError(L, e);
+    } catch (const std::bad_alloc&) {
+      PushError(L, qv::Error::Runtime(qv::err::kOutOfMemory));
+    } catch (const std::exception& e) {
+      PushError(L, qv::Error(static_cast<int32_t>(0x80004005), "qv", e.what()));
+    }
+  }
+  return lua_error(L);
+}
 
 // True when the value at `index` is an error value made by the bridge.
 bool IsQuorvelError(lua_State* L, int index);

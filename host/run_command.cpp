@@ -59,6 +59,7 @@ int Run(const Args& args) {
     ReportUncaught(L);
     exit_code = 1;
   }
+  CloseQuorvel(L);
   lua_close(L);
   return exit_code;
 }

@@ -64,6 +64,7 @@ std::string MemberInfo::Signature() const {
     case kMethod: s = result == VarType::kVoid ? "Sub " : "Function "; break;
     case kPropertyGet: s = "Property Get "; break;
     case kPropertyPut: s = "Property Let "; break;
+    case kEvent: s = "Event "; break;
   }
   s += name;
   s += '(';
@@ -89,8 +90,9 @@ std::string MemberInfo::Signature() const {
   return s;
 }
 
-InterfaceInfo::InterfaceInfo(std::string name, Guid iid, std::vector<MemberInfo> members)
-    : name_(std::move(name)), iid_(iid), members_(std::move(members)) {
+InterfaceInfo::InterfaceInfo(std::string name, Guid iid, std::vector<MemberInfo> members,
+                             std::vector<MemberInfo> events)
+    : name_(std::move(name)), iid_(iid), members_(std::move(members)), events_(std::move(events)) {
   for (size_t i = 0; i < members_.size(); ++i) by_name_[AsciiLower(members_[i].name)].push_back(i);
 }
 
@@ -118,6 +120,12 @@ const MemberInfo* InterfaceInfo::Find(std::string_view name, uint16_t kinds) con
 
 bool InterfaceInfo::Has(std::string_view name) const {
   return by_name_.count(AsciiLower(name)) != 0;
+}
+
+int InterfaceInfo::FindEvent(std::string_view name) const {
+  for (size_t i = 0; i < events_.size(); ++i)
+    if (text::AsciiEqualsIgnoreCase(events_[i].name, name)) return static_cast<int>(i);
+  return -1;
 }
 
 Variant Invoke(Object& obj, std::string_view member, uint16_t kinds, std::span<Variant> args) {

@@ -1,4 +1,5 @@
 // libqvhelper: the helper library's class table.
+#include "kiosk/kiosk.h"
 #include "logger/logger.h"
 #include "qv/component.h"
 #include "settings/preference_loader.h"
@@ -16,4 +17,5 @@ QV_LIBRARY("qvhelper", "Quorvel helper library", "{5B0F3C21-7A11-4C62-8E90-2D4C0
            QV_CLASS(qvhelper::Registry, "Registry", "{5B0F3C21-7A11-4C62-8E90-2D4C0A5E1005}"),
            QV_CLASS(qvhelper::PreferenceLoader, "PreferenceLoader",
                     "{5B0F3C21-7A11-4C62-8E90-2D4C0A5E1006}"),
-           QV_CLASS(qvhelper::Logger, "Logger", "{5B0F3C21-7A11-4C62-8E90-2D4C0A5E1007}"))
+           QV_CLASS(qvhelper::Logger, "Logger", "{5B0F3C21-7A11-4C62-8E90-2D4C0A5E1007}"),
+           QV_CLASS(qvhelper::Kiosk, "kiosk", "{5B0F3C21-7A11-4C62-8E90-2D4C0A5E1008}"))

@@ -116,3 +116,48 @@ TEST(QvCallConversionTest, ConvertsTextArgumentsToDeclaredTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LuaBridgeTest, EventHandlersAnswerThroughTheirResults) {
+  const std::string dir = testing_support::MakeTempDir("lua");
+  testing_support::WriteFile(dir + "/t.lua", R"(
+    local kb = CreateObject('qvwinmed.MemoryKeyboard')
+    local hook = CreateObject('qvwinmed.KeyboardHook')
+    local seen = {}
+    local c = ConnectEvent(hook, 'KeyDown', function(VKey, scanCode, ExtendedKey, AltDown, Injected, Cancel)
+      seen[#seen + 1] = string.format('%d/%d/%s/%s/%s/%s', VKey, scanCode, ExtendedKey, AltDown, Injected, Cancel)
+      if VKey == 65 then return true end
+      if VKey == 66 then error('no B here') end
+    end)
+    hook:ToggleHook(13, 1)
+    print(kb:PressKey(65, 30, true, false, true), kb:PressKey(66, 48, false, false, false))
+    print(table.concat(seen, ' '))
+    c:Disconnect()
+    print(kb:PressKey(65, 30, false, false, false), #seen)
+    -- A sink object's member as the handler: the kiosk's.
+    local kiosk = CreateObject('qvhelper.kiosk')
+    kiosk:StopHooks()
+    ConnectEvent(hook, 'KeyDown', kiosk, 'hook_KeyDown')
+    print(kb:PressKey(9, 15, false, true, false), kb:PressKey(9, 15, false, false, false))
+    Sleep(1)
+    print(pcall(ConnectEvent, hook, 'KeyUp', function() end))
+    print(select(2, pcall(ConnectEvent, kiosk, 'KeyDown', function() end)).number)
+  )");
+  ProcessResult r = testing_support::RunProcess({QV_EXE, "run", dir + "/t.lua"},
+                                                {{"QV_COMPONENT_PATH", QV_COMPONENT_DIRS},
+                                                 {"QV_DESKTOP", "memory"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "false\ttrue\n"
+            "65/30/true/false/true/false 66/48/false/false/false/false\n"
+            "true\t2\n"
+            "false\ttrue\n"
+            "false\terror 438 (qvrt): Object doesn't support this property or method: no event "
+            "KeyUp\n"
+            "438\n");
+  EXPECT_NE(r.err.find("error in an event handler"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no B here"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -78,6 +78,15 @@ TEST(QvClassesTest, ListsClassesWithMembersInOrder) {
             std::string::npos);
   EXPECT_LT(r.out.find("GetDaylightTimeBias"), r.out.find("GetStandardTimeBias"));
 
+  // Events follow the members of the interface that raises them.
+  ProcessResult hooks = Qv({"classes", "qvwinmed"});
+  EXPECT_NE(hooks.out.find("2  Property Get Installed() As Boolean\n"
+                           "          Event KeyDown(ByVal VKey As Long, ByVal scanCode As Long, "
+                           "ByVal ExtendedKey As Boolean, ByVal AltDown As Boolean, ByVal "
+                           "Injected As Boolean, ByRef Cancel As Boolean)\n"),
+            std::string::npos)
+      << hooks.out;
+
   ProcessResult all = Qv({"classes"});
   EXPECT_NE(all.out.find("qvxmlmed.qvxmlhelper"), std::string::npos);
   EXPECT_NE(all.out.find("qvhelper.TimeHelper"), std::string::npos);

@@ -23,6 +23,10 @@
 // dispatcher converts the caller's value in, calls, and writes the result
 // back into the caller's variant.
 //
+// An interface may also describe the events its objects raise, each with
+// its parameters (`.Event<void(int32_t, qv::Bool&)>("KeyDown", {"VKey",
+// "Cancel"})`); qv/events.h connects handlers to them.
+//
 // Invoke matches member names without regard to ASCII case. Errors: unknown
 // member 438, wrong number of arguments 450, an omitted argument that is not
 // optional 449, and the conversion errors of qv::Variant.
@@ -53,6 +57,7 @@ enum InvokeKind : uint16_t {
   kMethod = 1,
   kPropertyGet = 2,
   kPropertyPut = 4,
+  kEvent = 8,  // an event the object raises; never invoked
 };
 
 struct ParamInfo {
@@ -75,29 +80,37 @@ struct QV_EXPORT MemberInfo {
   size_t required = 0;  // parameters before the first optional one
   Thunk thunk = nullptr;
 
-  // "Function EnCrypt(vstrUnencrypted As String, ...) As Variant"
+  // "Function EnCrypt(vstrUnencrypted As String, ...) As Variant";
+  // "Event KeyDown(ByVal VKey As Long, ...)" for an event.
   std::string Signature() const;
 };
 
 class QV_EXPORT InterfaceInfo {
  public:
   InterfaceInfo() = default;
-  InterfaceInfo(std::string name, Guid iid, std::vector<MemberInfo> members);
+  InterfaceInfo(std::string name, Guid iid, std::vector<MemberInfo> members,
+                std::vector<MemberInfo> events = {});
 
   const std::string& name() const { return name_; }
   const Guid& iid() const { return iid_; }
   const std::vector<MemberInfo>& members() const { return members_; }
+  // The events objects of this interface raise, in declared order.
+  const std::vector<MemberInfo>& events() const { return events_; }
 
   // The member called `name` (ASCII case ignored) whose kind is one of
   // `kinds`; nullptr when there is none.
   const MemberInfo* Find(std::string_view name, uint16_t kinds) const;
   // True when any member is called `name`.
   bool Has(std::string_view name) const;
+  // The position of the event called `name` (ASCII case ignored) in
+  // events(), or -1.
+  int FindEvent(std::string_view name) const;
 
  private:
   std::string name_;
   Guid iid_;
   std::vector<MemberInfo> members_;
+  std::vector<MemberInfo> events_;
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -268,6 +281,14 @@ struct MemFn<R (C::*)(A...)> {
 template <class C, class R, class... A>
 struct MemFn<R (C::*)(A...) const> : MemFn<R (C::*)(A...)> {};
 
+// The parameters of an event, written as a function type: void(A...).
+template <class F>
+struct EventSig;
+template <class... A>
+struct EventSig<void(A...)> {
+  using Args = std::tuple<A...>;
+};
+
 template <auto Fn, class I, class R, class... A, size_t... Is>
 Variant CallWith(void* self, Variant* args, std::tuple<A...>*, std::index_sequence<Is...>) {
   // Braced initialisation converts the arguments left to right, so the first
@@ -324,7 +345,21 @@ class InterfaceBuilder {
     return Add<Fn>(name, kPropertyPut, params);
   }
 
-  InterfaceInfo Build() { return InterfaceInfo(std::move(name_), I::kIID, std::move(members_)); }
+  // An event objects of the interface raise; `Sig` is its parameter list as
+  // a function type returning void, a non-const reference for a parameter
+  // the handler may change (`void(int32_t, qv::Bool&)`).
+  template <class Sig>
+  InterfaceBuilder& Event(const char* name, std::initializer_list<ParamSpec> params) {
+    events_.push_back(detail::MakeMember(
+        name, kEvent, VarType::kVoid,
+        detail::ParamsOf(static_cast<typename detail::EventSig<Sig>::Args*>(nullptr)), params,
+        nullptr));
+    return *this;
+  }
+
+  InterfaceInfo Build() {
+    return InterfaceInfo(std::move(name_), I::kIID, std::move(members_), std::move(events_));
+  }
 
  private:
   template <auto Fn>
@@ -340,6 +375,7 @@ class InterfaceBuilder {
 
   std::string name_;
   std::vector<MemberInfo> members_;
+  std::vector<MemberInfo> events_;
 };
 
 }  // namespace qv

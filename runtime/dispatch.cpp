@@ -32,18 +32,19 @@ Variant CallMember(void* self, const MemberInfo& m, std::span<Variant> args) {
   for (size_t i = 0; i < args.size() && !needs_fill; ++i) needs_fill = args[i].is_missing();
   if (!needs_fill) return m.thunk(self, args.data());
 
+  // An omitted argument that is not optional raises before any argument
+  // has been moved out of the caller's variants.
+  for (size_t i = 0; i < n; ++i)
+    if ((i >= args.size() || args[i].is_missing()) && !m.params[i].optional)
+      throw Error::Runtime(err::kArgumentNotOptional);
   // Copy in, filling omitted optionals with their defaults; copy by-reference
   // values back afterwards.
   std::vector<Variant> full(n);
   for (size_t i = 0; i < n; ++i) {
-    const ParamInfo& p = m.params[i];
-    if (i < args.size() && !args[i].is_missing()) {
+    if (i < args.size() && !args[i].is_missing())
       full[i] = std::move(args[i]);
-    } else if (p.optional) {
-      full[i] = p.default_value;
-    } else {
-      throw Error::Runtime(err::kArgumentNotOptional);
-    }
+    else
+      full[i] = m.params[i].default_value;
   }
   struct WriteBack {  // also restores moved-from arguments when the call raises
     std::span<Variant> args;

@@ -70,6 +70,25 @@ TEST(DispatchTest, RaisesTheRuntimeErrors) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.name;
 }
 
+TEST(DispatchTest, ACallThatRaisesLeavesTheArgumentsAsTheyWere) {
+  auto obj = std::make_shared<testing_sample::Sample>();
+  struct Case {
+    const char* name;
+    const char* member;
+    std::vector<Variant> args;
+  };
+  const Case cases[] = {
+      {"required omitted after a value", "Join", {Variant("kept"), Variant::Missing()}},
+      {"bad conversion after a value", "Pad", {Variant("kept"), Variant("wide"), Variant::Missing()}},
+      {"by reference, bad conversion", "Swap", {Variant("kept"), Variant("x")}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Variant> args = c.args;
+    EXPECT_NE(ErrorOf([&] { Invoke(*obj, c.member, kMethod, args); }), 0) << c.name;
+    EXPECT_EQ(args, c.args) << c.name;
+  }
+}
+
 TEST(DispatchTest, TurnsForeignExceptionsIntoErrors) {
   auto obj = std::make_shared<testing_sample::Sample>();
   try {

@@ -206,6 +206,12 @@ TEST_F(LoadSafetyTest, ReportsNothingOnTheSide) {
   EXPECT_EQ(core.LoadText("<!DOCTYPE r [<!ELEMENT r (x)>]><r/>"), -1);
   EXPECT_EQ(core.LoadText("<!DOCTYPE r SYSTEM \"" + secret_ + "\"><r/>"), -1);
   EXPECT_THROW(core.SelectSingleNodeTypedValue("//["), qv::Error);
+  // Bytes that are not UTF-8 (an overlong NUL) in an expression.
+  EXPECT_THROW(core.SelectSingleNodeTypedValue("//a\xC0\x80"), qv::Error);
+  // An unknown function, found while evaluating, on a document and on none.
+  EXPECT_THROW(core.SelectSingleNodeTypedValue("no-such-fn(1)"), qv::Error);
+  ASSERT_EQ(core.LoadText("<a/>"), 1);
+  EXPECT_THROW(core.SelectSingleNodeTypedValue("no-such-fn(1)"), qv::Error);
   EXPECT_EQ(g_reported, 0);
   // The handlers are the caller's again afterwards.
   xmlDocPtr doc = xmlReadMemory("<a>", 3, nullptr, nullptr, 0);

@@ -131,7 +131,13 @@ std::string Tree::Serialize() const {
 XPathObjectPtr Tree::SelectNodes(xmlXPathCompExpr* expr, xmlNode* context) {
   xpath_->node = context ? context : reinterpret_cast<xmlNode*>(doc_.get());
   last_error_.clear();
-  XPathObjectPtr result(xmlXPathCompiledEval(expr, xpath_.get()));
+  XPathObjectPtr result;
+  {
+    // Some evaluation errors (an unknown function) go to the thread's
+    // generic handler, standard error by default, not to the context's.
+    ParseGuard quiet;
+    result.reset(xmlXPathCompiledEval(expr, xpath_.get()));
+  }
   if (!result) throw EngineFailure(last_error_.empty() ? "XPath evaluation failed" : last_error_);
   if (result->type != XPATH_NODESET) throw EngineFailure("Expression does not return a node set");
   return result;

@@ -1,6 +1,7 @@
 #include "documents/xpath_cache.h"
 
 #include "documents/dom_error.h"
+#include "documents/parse_guard.h"
 
 namespace qvxmlmed::xml {
 
@@ -41,7 +42,14 @@ xmlXPathCompExpr* XPathCache::Compile(const std::string& expr) {
   if (auto it = compiled_.find(expr); it != compiled_.end()) return it->second.get();
   if (HasAdjacentSlashes(expr)) throw EngineFailure("Invalid expression");
   last_error_.clear();
-  XPathCompPtr comp(xmlXPathCtxtCompile(context_.get(), reinterpret_cast<const xmlChar*>(expr.c_str())));
+  XPathCompPtr comp;
+  {
+    // libxml2 first tries its pattern compiler, which reports bytes that
+    // are not UTF-8 through the thread's generic handler (standard error)
+    // instead of the context's: the guard keeps that quiet.
+    ParseGuard quiet;
+    comp.reset(xmlXPathCtxtCompile(context_.get(), reinterpret_cast<const xmlChar*>(expr.c_str())));
+  }
   // A NUL inside the text would cut the expression short in libxml2.
   if (!comp || expr.find('\0') != std::string::npos)
     throw EngineFailure(last_error_.empty() ? "Invalid expression" : last_error_);

@@ -86,6 +86,12 @@ Runs Repeat(int count, const std::function<Run()>& one) {
   return r;
 }
 
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
 long PeakKbOfThisProcess() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

@@ -57,6 +57,11 @@ Run RunForked(const std::function<bool()>& body);
 // `count` runs of `one`.
 Runs Repeat(int count, const std::function<Run()>& one);
 
+// The value below which a fraction `p` (0..1) of `values` lies (nearest
+// rank); Median is Percentile(values, 0.5). 0 for no values.
+double Percentile(std::vector<double> values, double p);
+inline double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
+
 // Peak resident memory of this process so far, in KB.
 long PeakKbOfThisProcess();
 

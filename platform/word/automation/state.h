@@ -30,6 +30,7 @@ struct WindowState {
   int32_t seek = 0;  // wdSeekMainDocument, or the header or footer open
   size_t seek_section = 0;
   model::Pos main_anchor, main_active;  // the selection in the main text while away
+  model::CharFormat main_format, main_pending;  // and its insertion point's formatting
   bool seeking_footer() const { return seek == 4 || seek == 10; }
 };
 

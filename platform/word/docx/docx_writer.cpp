@@ -1,7 +1,9 @@
 #include "docx/docx_writer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +71,28 @@ const char* LeaderName(int leader) {
     case model::kLeaderMiddleDot: return "middleDot";
     default: return "none";
   }
+}
+
+// Fonts whose characters are pictures, not letters: a character typed in
+// one is the picture at that code (Wingdings 168 is a box), which no
+// Unicode font shows. Compared without regard to ASCII case.
+bool IsSymbolFont(const std::string& name) {
+  static constexpr const char* kFonts[] = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3",
+                                           "Webdings"};
+  for (const char* f : kFonts)
+    if (qv::text::AsciiEqualsIgnoreCase(name, f)) return true;
+  return false;
+}
+
+// The code a symbol character is stored under: the font's codes 33 to 255
+// sit at U+F021..U+F0FF, where the word processor's symbol characters live.
+// A space stays a space.
+std::optional<std::string> SymbolCode(char32_t c) {
+  if (c > 0x20 && c <= 0xFF) c += 0xF000;
+  if (c <= 0xF020 || c > 0xF0FF) return std::nullopt;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+  return std::string(hex);
 }
 
 const char* TabName(int alignment) {
@@ -258,7 +282,8 @@ class Builder {
       current_page_ = (*context_.text_page)[static_cast<size_t>(body_index)];
     const long bookmark = body_index >= 0 ? BookmarkOf(static_cast<size_t>(body_index)) : -1;
     pending_bookmark_ = bookmark;
-    for (const Run& r : p.runs) WriteRun(w, r);
+    const std::string& style_font = doc_.styles().Get(p.style).chars.font;
+    for (const Run& r : p.runs) WriteRun(w, r, r.format.font.value_or(style_font));
     if (bookmark >= 0) {
       StartPendingBookmark(w);
       w.Start("w:bookmarkEnd").Attr("w:id", bookmark).End();
@@ -365,12 +390,17 @@ class Builder {
     w.End();
   }
 
-  void WriteRun(XmlWriter& w, const Run& r) {
+  // A run in a symbol font writes its characters as symbol characters
+  // (w:sym), as the word processor stores an inserted symbol: word
+  // processors without the font then show the picture from a symbol font
+  // of their own, where a plain character would show as a letter.
+  void WriteRun(XmlWriter& w, const Run& r, const std::string& font) {
     if (r.object) {
       StartPendingBookmark(w);
       WriteObject(w, r);
       return;
     }
+    const bool symbol = IsSymbolFont(font);
     bool open = false;
     std::u32string pending;
     auto open_run = [&] {
@@ -406,7 +436,16 @@ class Builder {
           open_run();
           w.Start("w:br").Attr("w:type", "column").End();
           break;
-        default: pending.push_back(c);
+        default:
+          if (symbol) {
+            if (auto code = SymbolCode(c)) {
+              flush();
+              open_run();
+              w.Start("w:sym").Attr("w:font", font).Attr("w:char", *code).End();
+              break;
+            }
+          }
+          pending.push_back(c);
       }
     }
     flush();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/document.h"
 #include "model/selection.h"
 #include "qv/text.h"
@@ -168,6 +170,56 @@ TEST(SelectionTest, StyleDropsCharacterFormattingOverHalfTheParagraph) {
     bool any_bold = f.doc.body().at(0).mark.bold.value_or(false);
     for (const model::Run& r : f.doc.body().at(0).runs) any_bold |= r.format.bold.value_or(false);
     EXPECT_EQ(any_bold, c.bold_kept) << c.name;
+  }
+}
+
+TEST(SelectionTest, StyleKeepsWhatWasSetOnTheInsertionPoint) {
+  struct Case {
+    const char* name;
+    void (*before)(Selection&);  // what happens before the style is applied
+    int style;
+    std::optional<bool> bold;    // the insertion point's direct bold after it
+    std::optional<double> size;
+  };
+  const Case cases[] = {
+      {"bold switched on in an empty paragraph",
+       [](Selection& s) { s.FormatChars([](CharFormat& f) { f.bold = true; }); }, kStyleList2,
+       true, std::nullopt},
+      {"bold switched on behind plain text",
+       [](Selection& s) {
+         s.TypeText(U("Answer "));
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+       },
+       kStyleList2, true, std::nullopt},
+      {"carried over a paragraph mark",
+       [](Selection& s) {
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+         s.TypeParagraph();
+       },
+       kStyleList2, true, std::nullopt},
+      {"bold switched off only restated Normal: a heading's own bold applies",
+       [](Selection& s) { s.FormatChars([](CharFormat& f) { f.bold = false; }); }, HeadingStyle(4),
+       std::nullopt, std::nullopt},
+      {"formatting typed into the text follows the text",
+       [](Selection& s) {
+         s.FormatChars([](CharFormat& f) { f.size = 18; });
+         s.TypeText(U(" "));
+       },
+       kStyleNormal, std::nullopt, std::nullopt},
+      {"a move forgets what was set",
+       [](Selection& s) {
+         s.TypeText(U("ab"));
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+         s.MoveLeft(kUnitCharacter, 1, false);
+       },
+       kStyleList2, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.before(f.sel);
+    f.sel.ApplyStyle(c.style);
+    EXPECT_EQ(f.sel.insertion_format().bold, c.bold) << c.name;
+    EXPECT_EQ(f.sel.insertion_format().size, c.size) << c.name;
   }
 }
 

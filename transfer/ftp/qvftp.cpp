@@ -118,10 +118,7 @@ int32_t QvFtp::GetFiles(const std::string& vstrDirectory) {
   return count_;
 }
 
-bool QvFtp::SafeListedName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string::npos;
-}
+bool QvFtp::SafeListedName(const std::string& name) { return StaysInFolder(name); }
 
 const std::string& QvFtp::Entry(int32_t number) const {
   if (number < 1 || static_cast<size_t>(number) > files_.size())

@@ -39,6 +39,12 @@
 
 namespace qvsocket {
 
+// True when a listed name may be fetched: it names a file inside the
+// target folder (no "/" or "\\", not "." or "..").
+inline bool StaysInFolder(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 // True for the directory entries GetFiles lists: files whose name is
 // longer than 3 characters and ends in ".WSR" in any case.
 inline bool IsResponseFile(std::string_view name, bool directory) {

@@ -37,8 +37,10 @@ namespace qvhost {
 namespace {
 
 constexpr int kListingRounds = 3;
-// Failures in a row after which the server is taken to be gone: each further
-// file would wait for a connection that does not come.
+// Failures in a row after which the run checks that the server still
+// answers: once it is gone, each further file would wait for a connection
+// that does not come. (Failures alone prove nothing: another collector at
+// work on the same directory takes files from under this one.)
 constexpr int kFailuresInARow = 10;
 
 std::string ConnectError(const FtpCollection& job) {
@@ -118,6 +120,14 @@ std::string FolderProblem(const std::string& folder, int64_t size) {
     if (st.f_files > 0 && (root ? st.f_ffree : st.f_favail) == 0) return std::strerror(ENOSPC);
   }
   return "";
+}
+
+// True when the server takes a new connection and login.
+bool ServerAnswers(const FtpCollection& job) {
+  const int32_t handle = net::FtpConnect(job.server, job.port, job.user, job.password, job.timeout, 0);
+  if (handle == net::kFtpError) return false;
+  net::FtpDisconnect(handle);
+  return true;
 }
 
 // What most likely happened to a file whose GetWSRFile failed.
@@ -243,7 +253,11 @@ class FtpRun {
       if (fetch_) break;
       seen = round_;
       lock.unlock();
-      const int32_t count = w.handle == -1 ? -1 : w.ftp->GetFiles(job_.directory);
+      // The first listing changes into the directory; later ones list the
+      // current directory (a relative name would lead one further down).
+      // One that failed is not tried again.
+      int32_t count = -1;
+      if (w.handle != -1 && (seen == 1 || w.count >= 0)) count = w.ftp->GetFiles(seen == 1 ? job_.directory : "");
       lock.lock();
       w.count = count;
       ++answered_;
@@ -262,7 +276,7 @@ class FtpRun {
       if (i > count) break;
       const ResponseFile& file = files_[static_cast<size_t>(i) - 1];
       const bool ok = w.ftp->GetWSRFile(job_.folder, i) >= 0;
-      std::lock_guard lock(mu_);
+      std::unique_lock lock(mu_);
       if (ok) {
         ++result_.collected;
         result_.bytes += std::max<int64_t>(file.size, 0);
@@ -277,9 +291,14 @@ class FtpRun {
         break;
       }
       observer_.Failed(file, WhyFailed(job_.folder, file));
-      if (++failures_in_a_row_ >= kFailuresInARow)
-        Stop(std::to_string(kFailuresInARow) + " files in a row failed; is " + job_.server +
-             " still there?");
+      if (++failures_in_a_row_ < kFailuresInARow) continue;
+      failures_in_a_row_ = 0;
+      lock.unlock();
+      if (!ServerAnswers(job_)) {
+        lock.lock();
+        Stop(job_.server + " no longer answers");
+        break;
+      }
     }
   }
 

@@ -125,8 +125,9 @@ TEST_F(CollectDurabilityTest, TwoCollectorsAtOnceStoreEachResponseOnce) {
 }
 
 // The folder on a small file system of its own (tmpfs). Without the right
-// to mount one, a file size limit (RLIMIT_FSIZE) stands in for the full
-// disk: writes past it fail the same way, with EFBIG.
+// to mount one, a file size limit (RLIMIT_FSIZE, 256 KB: above what the
+// settings store writes) stands in for the full disk: writes past it fail
+// the same way, with EFBIG.
 class SmallFolder {
  public:
   explicit SmallFolder(const std::string& dir) : dir_(dir) {
@@ -143,7 +144,7 @@ class SmallFolder {
   std::vector<std::string> Limited(std::vector<std::string> command) const {
     if (mounted_) return command;
     command.insert(command.begin(),
-                   {"bash", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$@\"", "bash"});
+                   {"bash", "-c", "trap '' XFSZ; ulimit -f 256; exec \"$@\"", "bash"});
     return command;
   }
 
@@ -154,10 +155,15 @@ class SmallFolder {
 
 TEST_F(CollectDurabilityTest, AFullDiskStopsTheRunNamingTheFolderAndLosesNothing) {
   FtpFixture f = StartPyFtp();
-  const auto responses = FillResponses(f.root + "/in", 60);  // about 650 KB
+  auto responses = FillResponses(f.root + "/in", 60);  // about 650 KB
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "big" + std::to_string(i) + ".wsr";
+    responses[name] = std::string(300000, static_cast<char>('0' + i));
+    WriteFile(f.root + "/in/" + name, responses[name]);
+  }
   const std::string folder = MakeTempDir("collect-full");
   SmallFolder small(folder);
-  if (!small.mounted()) std::printf("no tmpfs (cannot mount here): a 16 KB file size limit stands in\n");
+  if (!small.mounted()) std::printf("no tmpfs (cannot mount here): a 256 KB file size limit stands in\n");
   const ProcessResult first = RunProcess(small.Limited(Command(f, folder)), Env(f));
   EXPECT_EQ(first.exit_code, 1);
   const std::string reason = small.mounted() ? "No space left on device" : "File too large";

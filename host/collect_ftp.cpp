@@ -11,6 +11,7 @@
 // every object, and each number is handed out once.
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -160,6 +161,11 @@ class FtpRun {
       if (!listing || AllAgree(listing->size())) break;
     }
     Plan(listing);
+    // The listings' text and entries are gone; give their memory back
+    // (glibc keeps freed memory of each thread's arena otherwise), so that
+    // a directory of 100,000 names does not keep the run large.
+    listing.reset();
+    malloc_trim(0);
     {
       std::lock_guard lock(mu_);
       fetch_ = true;

@@ -156,8 +156,8 @@ size_t CaptureReply(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
-size_t AppendText(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+size_t FeedListing(char* data, size_t size, size_t n, void* parser) {
+  static_cast<ListingParser*>(parser)->Feed(std::string_view(data, size * n));
   return size * n;
 }
 
@@ -315,12 +315,14 @@ int32_t FtpOpenDirectory(int32_t handle, const std::string& directory) {
   for (bool use_mlsd : {s->mlsd, false}) {
     trace::Writer trace;
     CURL* c = Setup(*s, path, trace);
-    std::string text;
+    // Parsed as it arrives: a directory of 100,000 names never sits here
+    // as text beside its entries.
+    ListingParser parser(use_mlsd);
     if (use_mlsd) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AppendText);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &FeedListing);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &parser);
     if (trace.Perform(c, s->multi.get()) == CURLE_OK) {
-      s->listing = use_mlsd ? ParseMlsd(text) : ParseList(text);
+      s->listing = parser.Finish();
       s->next = 0;
       return 0;
     }

@@ -160,11 +160,10 @@ class FtpRun {
       listing = ListRound();
       if (!listing || AllAgree(listing->size())) break;
     }
-    Plan(listing);
-    // The listings' text and entries are gone; give their memory back
-    // (glibc keeps freed memory of each thread's arena otherwise), so that
-    // a directory of 100,000 names does not keep the run large.
-    listing.reset();
+    Plan(std::move(listing));
+    // The listings' entries are gone now; give their memory back (glibc
+    // keeps what each thread's arena freed), so that a directory of 100,000
+    // names does not keep the run large.
     malloc_trim(0);
     {
       std::lock_guard lock(mu_);
@@ -209,7 +208,7 @@ class FtpRun {
   // Chooses the workers whose list matches the names, or, when the host
   // could not list or never agreed with them, those agreeing with the first
   // that listed (files are then known by number only).
-  void Plan(const std::optional<std::vector<ResponseFile>>& listing) {
+  void Plan(std::optional<std::vector<ResponseFile>> listing) {
     int connected = 0, listed = 0;
     int32_t reference = -1;
     for (const Worker& w : workers_) {
@@ -233,7 +232,7 @@ class FtpRun {
     int chosen = 0;
     for (Worker& w : workers_) chosen += (w.chosen = w.count == reference);
     if (listing && listing->size() == static_cast<size_t>(reference)) {
-      files_ = *listing;
+      files_ = std::move(*listing);
     } else {
       for (int32_t i = 1; i <= reference; ++i) files_.push_back({"response " + std::to_string(i), -1});
     }
@@ -263,7 +262,8 @@ class FtpRun {
       // current directory (a relative name would lead one further down).
       // One that failed is not tried again.
       int32_t count = -1;
-      if (w.handle != -1 && (seen == 1 || w.count >= 0)) count = w.ftp->GetFiles(seen == 1 ? job_.directory : "");
+      if (w.handle != -1 && (seen == 1 || w.count >= 0))
+        count = w.ftp->GetFiles(seen == 1 ? job_.directory : "");
       lock.lock();
       w.count = count;
       ++answered_;

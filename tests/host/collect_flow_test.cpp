@@ -1,7 +1,10 @@
 // qv collect's FTP flow called directly, against the fixture FTP server:
 // the same results over one connection and over many, the fallback when
 // listings keep changing, and how a run is shown.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -152,6 +155,33 @@ TEST(CollectFlowTest, ServerThatCannotBeReachedOrListed) {
                            " or log in as collector");
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(seen.listed_files, -1);
+}
+
+// Files a killed run left behind are removed by the next run, unless
+// another collector holds the folder (they may be its downloads).
+TEST(CollectFlowTest, LeftoversOfKilledRunsGoWhenNoOtherCollectorIsAtWork) {
+  FtpFixture f = StartPyFtp();
+  fs::create_directories(f.root + "/in");
+  const std::string out = MakeTempDir("collect-leftovers");
+  const std::vector<std::string> leftovers = {
+      ".A.WSR.4242-7.incoming", "..A.WSR.4242-7.incoming.0123456789abcdef.tmp",
+      ".B.wsr.0123456789abcdef.tmp", "..qv-collect-space-check.0123456789abcdef.tmp"};
+  const std::vector<std::string> kept = {".keep", ".hidden.wsr", "notes.tmp", "C.WSR"};
+  for (const auto& name : leftovers) WriteFile(out + "/" + name, "x");
+  for (const auto& name : kept) WriteFile(out + "/" + name, "x");
+  Recorder seen;
+  {
+    // Another collector at work: nothing is touched.
+    const int other = open(out.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(other, LOCK_SH), 0);
+    EXPECT_TRUE(CollectFtp(Job(f, out, 2), seen).ok());
+    close(other);
+    EXPECT_EQ(Contents(out).size(), leftovers.size() + kept.size());
+  }
+  EXPECT_TRUE(CollectFtp(Job(f, out, 2), seen).ok());
+  std::set<std::string> names;
+  for (const auto& [name, body] : Contents(out)) names.insert(name);
+  EXPECT_EQ(names, std::set<std::string>(kept.begin(), kept.end()));
 }
 
 // What each display mode writes for the same run.

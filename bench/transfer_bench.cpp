@@ -69,6 +69,12 @@ void Check(bool ok, const std::string& what) {
   }
 }
 
+// Runs a tool the benchmark compares with; it must succeed.
+void Tool(const std::vector<std::string>& argv, const std::string& what) {
+  const auto r = RunProcess(argv);
+  Check(r.exit_code == 0, what + ": " + r.err);
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -296,15 +302,11 @@ void HttpSection(const Settings& s, const std::string& server_dir, const std::st
   std::vector<double> get_ours, get_curl, post_ours, post_curl;
   for (int run = 0; run < s.runs; ++run) {
     get_ours.push_back(SecondsOf([&] { Check(http.GetFile(out + "/big.bin", "/big.bin") == 0, "GetFile"); }));
-    get_curl.push_back(SecondsOf([&] {
-      Check(RunProcess({"curl", "-sSf", "-o", out + "/curl.bin", base + "/big.bin"}).exit_code == 0, "curl -o");
-    }));
+    get_curl.push_back(SecondsOf([&] { Tool({"curl", "-sSf", "-o", out + "/curl.bin", base + "/big.bin"}, "curl -o"); }));
     post_ours.push_back(SecondsOf([&] { Check(http.PostFile(server_dir + "/big.bin", "/upload") == 0, "PostFile"); }));
     post_curl.push_back(SecondsOf([&] {
-      Check(RunProcess({"curl", "-sSf", "-o", "/dev/null", "-F", "file1=@" + server_dir + "/big.bin",
-                        base + "/upload"})
-                    .exit_code == 0,
-            "curl -F");
+      Tool({"curl", "-sSf", "-o", "/dev/null", "-F", "file1=@" + server_dir + "/big.bin", base + "/upload"},
+           "curl -F");
     }));
   }
   Check(fs::file_size(out + "/big.bin") == s.mb << 20, "downloaded size");
@@ -345,18 +347,15 @@ void BigFtpSection(const Settings& s, const std::string& server_dir, const std::
     flushed.push_back(ours(true));
     unflushed.push_back(ours(false));
     lftp.push_back(SecondsOf([&] {
-      Check(RunProcess({"lftp", "-u", "bench,bench", "-p", port, "-e",
-                        "set ftp:ssl-allow no; set ftp:passive-mode on; set xfer:clobber on; "
-                        "get big/BIG.WSR -o " + out + "/lftp.wsr; quit",
-                        "127.0.0.1"})
-                    .exit_code == 0,
-            "lftp get");
+      Tool({"lftp", "-u", "bench,bench", "-p", port, "-e",
+            "set ftp:ssl-allow no; set ftp:passive-mode on; set xfer:clobber on; "
+            "get big/BIG.WSR -o " + out + "/lftp.wsr; quit",
+            "127.0.0.1"},
+           "lftp get");
     }));
     curl.push_back(SecondsOf([&] {
-      Check(RunProcess({"curl", "-sSf", "-o", out + "/curl.wsr",
-                        "ftp://bench:bench@127.0.0.1:" + port + "/big/BIG.WSR"})
-                    .exit_code == 0,
-            "curl ftp");
+      Tool({"curl", "-sSf", "-o", out + "/curl.wsr", "ftp://bench:bench@127.0.0.1:" + port + "/big/BIG.WSR"},
+           "curl ftp");
     }));
   }
   Check(fs::file_size(out + "/BIG.WSR") == s.mb << 20, "fetched size");

@@ -20,14 +20,10 @@
 // files on /dev/shm when it exists, so that the server's disk does not take
 // part: a real server is elsewhere.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,16 +39,15 @@
 #include "ftp/qvftp.h"
 #include "http/qvhttp.h"
 #include "testing/fixture_server.h"
+#include "support/measure.h"
 #include "testing/process.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FixtureServer;
 using testing_support::RunProcess;
-using Clock = std::chrono::steady_clock;
 
 struct Settings {
   std::set<std::string> only;
@@ -62,12 +57,7 @@ struct Settings {
   bool Wants(const std::string& section) const { return only.empty() || only.count(section); }
 };
 
-void Check(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "benchmark step failed: %s\n", what.c_str());
-    std::exit(1);
-  }
-}
+using qvbench::Check;
 
 // Runs a tool the benchmark compares with; it must succeed.
 void Tool(const std::vector<std::string>& argv, const std::string& what) {
@@ -75,62 +65,14 @@ void Tool(const std::vector<std::string>& argv, const std::string& what) {
   Check(r.exit_code == 0, what + ": " + r.err);
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using qvbench::Median;
+using qvbench::PeakKbOfThisProcess;
+using Measured = qvbench::Run;
 
 double SecondsOf(const std::function<void()>& f) {
-  const auto start = Clock::now();
+  qvbench::Stopwatch clock;
   f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long MaxRssKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
-// A child process's wall time and peak memory.
-struct Measured {
-  int exit_code = -1;
-  double seconds = 0;
-  long max_rss_kb = 0;
-};
-
-Measured RunMeasured(const std::vector<std::string>& argv,
-                     const std::map<std::string, std::string>& extra_env = {}) {
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (!extra_env.count(entry.substr(0, entry.find('=')))) env_strings.push_back(entry);
-  }
-  for (const auto& [k, v] : extra_env) env_strings.push_back(k + "=" + v);
-  std::vector<char*> envp, args;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argv_copy = argv;
-  for (auto& s : argv_copy) args.push_back(s.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  Measured m;
-  const auto start = Clock::now();
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return m;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  m.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  m.max_rss_kb = usage.ru_maxrss;
-  return m;
+  return clock.Seconds();
 }
 
 void MakeFile(const std::string& path, size_t mb) {
@@ -247,7 +189,7 @@ class CollectBench {
     const std::string out = out_root + "/out";
     fs::remove_all(out);
     fs::create_directories(out);
-    const Measured m = RunMeasured(c.argv(port, out), c.env);
+    const Measured m = qvbench::RunCommand(c.argv(port, out), c.env);
     Check(m.exit_code == 0, c.label);
     Check(fs::is_empty(server_dir_ + "/in"), c.label + ": server emptied");
     Check(CountFiles(out) == static_cast<size_t>(files), c.label + ": every file arrived");
@@ -272,11 +214,11 @@ void RunRows(CollectBench& bench, std::vector<Row>& rows, int runs, const std::s
     for (Row& row : rows) {
       Measured m = bench.Once(row.ours, row.files, port, out_root);
       row.ours_s.push_back(m.seconds);
-      row.ours_kb = std::max(row.ours_kb, m.max_rss_kb);
+      row.ours_kb = std::max(row.ours_kb, m.peak_kb);
       if (row.theirs.argv) {
         m = bench.Once(row.theirs, row.files, port, out_root);
         row.theirs_s.push_back(m.seconds);
-        row.theirs_kb = std::max(row.theirs_kb, m.max_rss_kb);
+        row.theirs_kb = std::max(row.theirs_kb, m.peak_kb);
       }
     }
   }
@@ -298,7 +240,7 @@ void HttpSection(const Settings& s, const std::string& server_dir, const std::st
   Check(http.SetConnection("127.0.0.1", static_cast<int16_t>(server->port()), 30, "", 0, "", "",
                            qv::False, qv::False, "", "") > 0,
         "SetConnection");
-  const long rss_before = MaxRssKb();
+  const long rss_before = PeakKbOfThisProcess();
   std::vector<double> get_ours, get_curl, post_ours, post_curl;
   for (int run = 0; run < s.runs; ++run) {
     get_ours.push_back(SecondsOf([&] { Check(http.GetFile(out + "/big.bin", "/big.bin") == 0, "GetFile"); }));
@@ -313,7 +255,7 @@ void HttpSection(const Settings& s, const std::string& server_dir, const std::st
   const double mb = static_cast<double>(s.mb);
   Report("HTTP download (GetFile)", mb / Median(get_ours), mb / Median(get_curl), "MB/s", "curl -o");
   Report("HTTP upload (PostFile)", mb / Median(post_ours), mb / Median(post_curl), "MB/s", "curl -F");
-  std::printf("peak memory: qvsocket process grew %ld KB over the HTTP transfers\n", MaxRssKb() - rss_before);
+  std::printf("peak memory: qvsocket process grew %ld KB over the HTTP transfers\n", PeakKbOfThisProcess() - rss_before);
 }
 
 // fsync that returns at once: the fetch without the flush to disk.
@@ -341,7 +283,7 @@ void BigFtpSection(const Settings& s, const std::string& server_dir, const std::
     if (!flush) files::SetSystemCallsForTesting(previous);
     return seconds;
   };
-  const long rss_before = MaxRssKb();
+  const long rss_before = PeakKbOfThisProcess();
   std::vector<double> flushed, unflushed, lftp, curl;
   for (int run = 0; run < s.runs; ++run) {
     flushed.push_back(ours(true));
@@ -363,7 +305,7 @@ void BigFtpSection(const Settings& s, const std::string& server_dir, const std::
   Report("FTP one big file (GetFile, flushed)", mb / Median(flushed), mb / Median(lftp), "MB/s", "lftp get");
   Report("FTP one big file (GetFile, not flushed)", mb / Median(unflushed), mb / Median(lftp), "MB/s", "lftp get");
   Report("FTP one big file (GetFile, not flushed)", mb / Median(unflushed), mb / Median(curl), "MB/s", "curl");
-  std::printf("peak memory: qvsocket process grew %ld KB over the big FTP fetches\n", MaxRssKb() - rss_before);
+  std::printf("peak memory: qvsocket process grew %ld KB over the big FTP fetches\n", PeakKbOfThisProcess() - rss_before);
 }
 
 void CollectSection(const Settings& s, const std::string& server_dir, const std::string& out) {
@@ -418,15 +360,15 @@ void ListingSection(const Settings& s, const std::string& server_dir, const std:
   std::vector<double> ours, theirs;
   long ours_kb = 0, theirs_kb = 0;
   for (int run = 0; run < std::max(1, std::min(s.runs, 3)); ++run) {
-    Measured m = RunMeasured(dry, qv.env);
+    Measured m = qvbench::RunCommand(dry, qv.env);
     Check(m.exit_code == 0, "qv collect --dry-run");
     ours.push_back(m.seconds);
-    ours_kb = std::max(ours_kb, m.max_rss_kb);
-    m = RunMeasured({"lftp", "-u", "bench,bench", "-p", port, "-e",
+    ours_kb = std::max(ours_kb, m.peak_kb);
+    m = qvbench::RunCommand({"lftp", "-u", "bench,bench", "-p", port, "-e",
                      "set ftp:ssl-allow no; set ftp:passive-mode on; cls -1 in; quit", "127.0.0.1"});
     Check(m.exit_code == 0, "lftp cls");
     theirs.push_back(m.seconds);
-    theirs_kb = std::max(theirs_kb, m.max_rss_kb);
+    theirs_kb = std::max(theirs_kb, m.peak_kb);
   }
   Report("list 100,000 names (qv collect --dry-run)", kNames / Median(ours), kNames / Median(theirs),
          "names/s", "lftp cls");
@@ -438,7 +380,7 @@ void ListingSection(const Settings& s, const std::string& server_dir, const std:
   for (int files : {2000, 8000}) {
     const Measured m = bench.Once(bench.Qv(4), files, port, shm_out);
     std::printf("qv collect --connections 4 of %5d responses: %.2f s, peak memory %ld KB\n", files,
-                m.seconds, m.max_rss_kb);
+                m.seconds, m.peak_kb);
   }
   fs::remove_all(shm_out);
 }

@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,22 +28,12 @@
 #include "word/content.h"
 #include "word/document.h"
 #include "word/selection.h"
+#include "support/measure.h"
 #include "word/window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const qv::Variant M = qv::Variant::Missing();
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 struct Result {
   long calls = 0;
@@ -178,7 +167,7 @@ Result BuildOurs(int questions, const std::string& out, const std::string& pictu
   Result r;
   auto app = qv::CreateObject<word::_Application>("Word.Application");
   auto doc = app->get_Documents()->Add(M, M, M, M);
-  const auto t0 = Clock::now();
+  qvbench::Stopwatch clock;
   Report report(*app);
   if (!picture.empty()) report.Title();
   char text[128];
@@ -196,12 +185,12 @@ Result BuildOurs(int questions, const std::string& out, const std::string& pictu
     if (q % 10 == 0) report.Label("Comments/Notes:");
   }
   if (!picture.empty()) report.Contents(*doc);
-  const auto t1 = Clock::now();
+  const double built = clock.Seconds();
   doc->SaveAs(out, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M);
-  const auto t2 = Clock::now();
+  const double saved = clock.Seconds();
   r.calls = report.calls() + 1;
-  r.build = Seconds(t0, t1);
-  r.save = Seconds(t1, t2);
+  r.build = built;
+  r.save = saved - built;
   app->Quit(M, M, M);
   return r;
 }
@@ -217,7 +206,7 @@ Result BuildThroughReport(int questions, const std::string& out, const std::stri
     ++r.calls;
   };
   call("AddDoc");
-  const auto t0 = Clock::now();
+  qvbench::Stopwatch clock;
   if (!picture.empty()) call("QVAddTitle", {"Customer Satisfaction Survey"});
   char text[128], branch[64];
   for (int q = 1; q <= questions; ++q) {
@@ -238,12 +227,12 @@ Result BuildThroughReport(int questions, const std::string& out, const std::stri
     call("QVAddHeader");
     call("QVAddFooter", {"Quorvel survey report - confidential"});
   }
-  const auto t1 = Clock::now();
+  const double built = clock.Seconds();
   call("SaveAs", {out});
-  const auto t2 = Clock::now();
+  const double saved = clock.Seconds();
   call("Quit");
-  r.build = Seconds(t0, t1);
-  r.save = Seconds(t1, t2);
+  r.build = built;
+  r.save = saved - built;
   return r;
 }
 
@@ -258,7 +247,7 @@ Result Measure(Way way, int questions, const std::string& out, const std::string
     close(fds[0]);
     Result r = way == Way::kEngine ? BuildOurs(questions, out, picture)
                                    : BuildThroughReport(questions, out, picture);
-    r.peak_kb = PeakKb();
+    r.peak_kb = qvbench::PeakKbOfThisProcess();
     if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
     _exit(0);
   }

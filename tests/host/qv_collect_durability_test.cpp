@@ -121,7 +121,7 @@ TEST_F(CollectDurabilityTest, TwoCollectorsAtOnceStoreEachResponseOnce) {
   ExpectEachResponseOnce(folder, responses);
   EXPECT_TRUE(fs::is_empty(f.root + "/in"));
   // Each response was collected (fetched and deleted) by exactly one.
-  EXPECT_EQ(CollectedCount(ra.out) + CollectedCount(rb.out), 300) << ra.out << rb.out;
+  EXPECT_EQ(CollectedCount(ra.out) + CollectedCount(rb.out), 300) << ra.out << ra.err << rb.out << rb.err;
 }
 
 // The folder on a small file system of its own (tmpfs). Without the right

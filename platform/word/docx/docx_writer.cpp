@@ -9,6 +9,7 @@
 
 #include "docx/package.h"
 #include "docx/xml_writer.h"
+#include "model/shading.h"
 #include "model/toc.h"
 #include "qv/text.h"
 
@@ -46,8 +47,8 @@ const char* UnderlineName(int u) {
     case model::kUnderlineDotted: return "dotted";
     case model::kUnderlineThick: return "thick";
     case model::kUnderlineDash: return "dash";
-    case 9: return "dotDash";
-    case 10: return "dotDotDash";
+    case model::kUnderlineDotDash: return "dotDash";
+    case model::kUnderlineDotDotDash: return "dotDotDash";
     case model::kUnderlineWavy: return "wave";
     default: return "none";
   }
@@ -102,29 +103,6 @@ const char* TabName(int alignment) {
     default: return "left";
   }
 }
-
-}  // namespace
-
-// The texture numbers that have a pattern of the same name in the file
-// format; anything else is refused when it is set.
-const char* ShadingPattern(int texture) {
-  struct Entry {
-    int texture;
-    const char* name;
-  };
-  static constexpr Entry kTable[] = {
-      {0, "clear"},    {50, "pct5"},   {100, "pct10"}, {125, "pct12"}, {150, "pct15"},
-      {200, "pct20"},  {250, "pct25"}, {300, "pct30"}, {350, "pct35"}, {375, "pct37"},
-      {400, "pct40"},  {450, "pct45"}, {500, "pct50"}, {550, "pct55"}, {600, "pct60"},
-      {625, "pct62"},  {650, "pct65"}, {700, "pct70"}, {750, "pct75"}, {800, "pct80"},
-      {850, "pct85"},  {875, "pct87"}, {900, "pct90"}, {950, "pct95"}, {1000, "solid"},
-  };
-  for (const Entry& e : kTable)
-    if (e.texture == texture) return e.name;
-  return nullptr;
-}
-
-namespace {
 
 class Builder {
  public:
@@ -332,7 +310,7 @@ class Builder {
       w.End();
     }
     if (f.shading_texture) {
-      const char* pattern = ShadingPattern(*f.shading_texture);
+      const char* pattern = model::ShadingPattern(*f.shading_texture);
       w.Start("w:shd")
           .Attr("w:val", pattern ? pattern : "clear")
           .Attr("w:color", "auto")

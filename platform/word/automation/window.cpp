@@ -82,13 +82,6 @@ const qv::InterfaceInfo& _HeadersFooters::Describe() {
 
 namespace automation {
 
-namespace {
-
-bool IsHeaderSeek(int32_t v) { return v == wdSeekCurrentPageHeader || v == wdSeekPrimaryHeader; }
-bool IsFooterSeek(int32_t v) { return v == wdSeekCurrentPageFooter || v == wdSeekPrimaryFooter; }
-
-}  // namespace
-
 void Seek(DocState& d, int32_t target) {
   WindowState& win = d.window;
   model::Selection& sel = d.selection;

@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "model/selection.h"
+#include "model/shading.h"
 #include "qv/text.h"
 
 namespace word::model {
@@ -264,6 +265,23 @@ TEST(DocumentTest, HeadersLinkToThePreviousSection) {
   EXPECT_EQ(f.doc.HeaderStory(2, false), f.doc.HeaderStory(1, false));
   f.doc.SetLinked(1, false, true);
   EXPECT_EQ(f.doc.HeaderStory(2, false), f.doc.HeaderStory(0, false));
+}
+
+TEST(ShadingTest, TexturesWithAPatternAreKeptOthersRefused) {
+  struct Case {
+    int texture;
+    const char* pattern;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, "clear"},   {50, "pct5"},  {100, "pct10"}, {125, "pct12"}, {375, "pct37"},
+      {875, "pct87"}, {950, "pct95"}, {1000, "solid"}, {123, nullptr}, {-1, nullptr},
+      {1050, nullptr}, {25, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* pattern = ShadingPattern(c.texture);
+    if (!c.pattern) EXPECT_EQ(pattern, nullptr) << c.texture;
+    else EXPECT_STREQ(pattern, c.pattern) << c.texture;
+  }
 }
 
 }  // namespace

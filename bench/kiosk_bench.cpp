@@ -15,7 +15,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,7 +25,8 @@
 #include "qvwinmed/memory_keyboard.h"
 #include "shell/memory_desktop.h"
 #include "testing/x11_session.h"
-#include "timing_reporter.h"
+#include "support/measure.h"
+#include "support/timing_reporter.h"
 
 namespace {
 
@@ -80,17 +80,8 @@ BENCHMARK(BM_PressWithoutHook);
 void BM_PressThroughKiosk(benchmark::State& state) { PressMix(state, true); }
 BENCHMARK(BM_PressThroughKiosk);
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using qvbench::Median;
+using qvbench::Percentile;
 
 // Microseconds from each XTest press to the window's receipt of it.
 std::vector<double> PressLatencies(testing_support::XTestKeyboard& keyboard,
@@ -101,10 +92,10 @@ std::vector<double> PressLatencies(testing_support::XTestKeyboard& keyboard,
   out.reserve(static_cast<size_t>(keys));
   for (int i = 0; i < keys; ++i) {
     const std::string key = kKeys[i % (sizeof kKeys / sizeof kKeys[0])];
-    const auto start = Clock::now();
+    qvbench::Stopwatch clock;
     keyboard.Press(key);
     window.WaitFor("+" + key);
-    out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    out.push_back(clock.Seconds() * 1e6);
     keyboard.Release(key);
     window.WaitFor("-" + key);
   }

@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "support/measure.h"
 #include "writer/qvspss.h"
 
 extern char** environ;
@@ -180,38 +180,14 @@ int RawWrite(uint64_t bytes, const std::string& path) {
   return rc;
 }
 
-struct Result {
-  double seconds = 0;
-  long max_rss_kb = 0;
-  int status = -1;
-};
+using Result = qvbench::Run;
 
-// Runs `child` in a forked process.
+// Runs `child` in a forked process; its result is the exit status.
 Result RunChild(const std::function<int()>& child) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  Result r;
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.max_rss_kb = ru.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return qvbench::RunForked([&] { return child() == 0; });
 }
 
-Result RunCommand(std::vector<std::string> argv) {
-  return RunChild([&] {
-    const int null = ::open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    return 127;
-  });
-}
+using qvbench::RunCommand;
 
 uint64_t FileSize(const std::string& path) {
   struct stat st {};
@@ -220,8 +196,8 @@ uint64_t FileSize(const std::string& path) {
 
 void Report(const char* name, const Result& r, long cases, const std::string& file) {
   std::printf("%-28s %8.2f s %12.0f cases/s %9.1f MB/s %8ld KB peak  %s\n", name, r.seconds,
-              cases / r.seconds, FileSize(file) / 1e6 / r.seconds, r.max_rss_kb,
-              r.status == 0 ? "" : "(FAILED)");
+              cases / r.seconds, FileSize(file) / 1e6 / r.seconds, r.peak_kb,
+              r.ok() ? "" : "(FAILED)");
   std::fflush(stdout);
 }
 
@@ -261,13 +237,13 @@ int main(int argc, char** argv) {
               rs.seconds / cls.seconds, ps.seconds / cls.seconds, raw.seconds / cls.seconds);
   std::printf("qv sav vs readstat: %.2fx   vs pspp: %.2fx\n", rs.seconds / sav.seconds,
               ps.seconds / sav.seconds);
-  std::printf("qvSPSS peak memory: %ld KB for %ld cases, %ld KB for %ld cases\n", tenth.max_rss_kb,
-              cases / 10, cls.max_rss_kb, cases);
+  std::printf("qvSPSS peak memory: %ld KB for %ld cases, %ld KB for %ld cases\n", tenth.peak_kb,
+              cases / 10, cls.peak_kb, cases);
   if (argc <= 2) {
     for (const char* f : {"data.csv", "meta.json", "convert.sps", "class10.sav", "class.sav",
                           "raw.bin", "qv.sav", "readstat.sav", "pspp.sav"})
       std::remove((dir + "/" + f).c_str());
     ::rmdir(dir.c_str());
   }
-  return cls.status == 0 && sav.status == 0 ? 0 : 1;
+  return cls.ok() && sav.ok() ? 0 : 1;
 }

@@ -6,6 +6,9 @@
 // several sizes to show the cost grows linearly. Then the whole frame:
 // title page, a table of contents over every heading (with page numbers
 // from the page model), header, footer and a picture every 40 questions.
+// Last, the same reports written as a host writes them: through
+// qvofcmed.WordReport, created by name and called late bound (which calls
+// Word.Application late bound in turn).
 //
 //   build/bin/word_report_bench [QUESTIONS] [FRAME_QUESTIONS]
 //                                 (defaults 5000 and 2000)
@@ -13,34 +16,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "qv/component.h"
+#include "qv/dispatch.h"
 #include "word/application.h"
 #include "word/constants.h"
 #include "word/content.h"
 #include "word/document.h"
 #include "word/selection.h"
+#include "support/measure.h"
 #include "word/window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const qv::Variant M = qv::Variant::Missing();
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 struct Result {
   long calls = 0;
@@ -174,7 +167,7 @@ Result BuildOurs(int questions, const std::string& out, const std::string& pictu
   Result r;
   auto app = qv::CreateObject<word::_Application>("Word.Application");
   auto doc = app->get_Documents()->Add(M, M, M, M);
-  const auto t0 = Clock::now();
+  qvbench::Stopwatch clock;
   Report report(*app);
   if (!picture.empty()) report.Title();
   char text[128];
@@ -192,25 +185,69 @@ Result BuildOurs(int questions, const std::string& out, const std::string& pictu
     if (q % 10 == 0) report.Label("Comments/Notes:");
   }
   if (!picture.empty()) report.Contents(*doc);
-  const auto t1 = Clock::now();
+  const double built = clock.Seconds();
   doc->SaveAs(out, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M);
-  const auto t2 = Clock::now();
+  const double saved = clock.Seconds();
   r.calls = report.calls() + 1;
-  r.build = Seconds(t0, t1);
-  r.save = Seconds(t1, t2);
+  r.build = built;
+  r.save = saved - built;
   app->Quit(M, M, M);
   return r;
 }
 
+// The same report through qvofcmed.WordReport, each member called by name
+// with variant arguments as a host script calls it. A call is one member
+// of the report; the Word calls it makes are not counted.
+Result BuildThroughReport(int questions, const std::string& out, const std::string& picture) {
+  Result r;
+  qv::ObjectPtr report = qv::CreateObject("qvofcmed.WordReport");
+  auto call = [&](std::string_view member, std::initializer_list<qv::Variant> args = {}) {
+    qv::Invoke(*report, member, qv::kMethod, args);
+    ++r.calls;
+  };
+  call("AddDoc");
+  qvbench::Stopwatch clock;
+  if (!picture.empty()) call("QVAddTitle", {"Customer Satisfaction Survey"});
+  char text[128], branch[64];
+  for (int q = 1; q <= questions; ++q) {
+    if (!picture.empty() && q % 40 == 0) call("QVAddPicture", {picture});
+    if (q % 50 == 1) {
+      std::snprintf(text, sizeof text, "Part %d", q / 50 + 1);
+      call("QVHeading1", {text});
+    }
+    std::snprintf(text, sizeof text, "Q%d. How satisfied were you with part %d of the service?", q, q);
+    call("QVQuestion", {text});
+    std::snprintf(branch, sizeof branch, " (go to Q%d)", q + 1);
+    call("QVList2B", {"Very satisfied", branch});
+    call("QVList2B", {"Not satisfied", branch});
+    if (q % 10 == 0) call("QVCommentsHeader");
+  }
+  if (!picture.empty()) {
+    call("QVAddTOC");
+    call("QVAddHeader");
+    call("QVAddFooter", {"Quorvel survey report - confidential"});
+  }
+  const double built = clock.Seconds();
+  call("SaveAs", {out});
+  const double saved = clock.Seconds();
+  call("Quit");
+  r.build = built;
+  r.save = saved - built;
+  return r;
+}
+
+enum class Way { kEngine, kReport };
+
 // Runs one size in a child process, so that its peak memory is its own.
-Result Measure(int questions, const std::string& out, const std::string& picture) {
+Result Measure(Way way, int questions, const std::string& out, const std::string& picture) {
   int fds[2];
   if (pipe(fds) != 0) std::abort();
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    Result r = BuildOurs(questions, out, picture);
-    r.peak_kb = PeakKb();
+    Result r = way == Way::kEngine ? BuildOurs(questions, out, picture)
+                                   : BuildThroughReport(questions, out, picture);
+    r.peak_kb = qvbench::PeakKbOfThisProcess();
     if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
     _exit(0);
   }
@@ -235,13 +272,13 @@ Result PythonDocx(int questions, const std::string& script, const std::string& o
   return r;
 }
 
-void Compare(const char* title, int questions, const std::string& dir, const std::string& script,
-             const std::string& picture) {
+void Compare(const char* title, Way way, int questions, const std::string& dir,
+             const std::string& script, const std::string& picture) {
   std::printf("\n%s\n%-10s %9s %10s %12s %9s %10s\n", title, "questions", "calls", "build s",
               "calls/s", "save s", "peak MB");
   Result full;
   for (int n : {questions / 4, questions / 2, questions}) {
-    Result r = Measure(n, dir + "/ours-" + std::to_string(n) + ".docx", picture);
+    Result r = Measure(way, n, dir + "/ours-" + std::to_string(n) + ".docx", picture);
     std::printf("%-10d %9ld %10.3f %12.0f %9.3f %10.1f\n", n, r.calls, r.build,
                 r.calls / r.build, r.save, r.peak_kb / 1024.0);
     full = r;
@@ -250,8 +287,10 @@ void Compare(const char* title, int questions, const std::string& dir, const std
   std::printf("python-docx, %d questions: build %.3f s, save %.3f s, peak %.1f MB\n", questions,
               py.build, py.save, py.peak_kb / 1024.0);
   const double ours = full.build + full.save, theirs = py.build + py.save;
-  std::printf("engine: build+save %.3f s; python-docx %.3f s; ratio %.1fx\n", ours, theirs,
-              ours > 0 ? theirs / ours : 0.0);
+  std::printf("%s: build+save %.3f s; python-docx %.3f s; ratio %.1fx; peak memory %.0f %% of "
+              "python-docx's\n",
+              way == Way::kEngine ? "engine" : "WordReport", ours, theirs, ours > 0 ? theirs / ours : 0.0,
+              py.peak_kb > 0 ? 100.0 * full.peak_kb / py.peak_kb : 0.0);
 }
 
 }  // namespace
@@ -263,8 +302,13 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   const std::string source = QV_SOURCE_DIR;
   const std::string script = source + "/bench/word_report_docx.py";
-  Compare("Report body", questions, dir, script, "");
-  Compare("Whole frame: title, contents over every heading, header, footer, pictures", frame, dir,
-          script, source + "/examples/survey-logo.png");
+  const std::string picture = source + "/examples/survey-logo.png";
+  Compare("Report body, engine early bound", Way::kEngine, questions, dir, script, "");
+  Compare("Whole frame: title, contents over every heading, header, footer, pictures", Way::kEngine,
+          frame, dir, script, picture);
+  Compare("Report body through qvofcmed.WordReport, late bound", Way::kReport, questions, dir,
+          script, "");
+  Compare("Whole frame through qvofcmed.WordReport, late bound", Way::kReport, frame, dir, script,
+          picture);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "options.h"
 #include "qv/component.h"
 #include "qv/dispatch.h"
 
@@ -13,9 +14,21 @@ void PrintError(const std::string& where, int number, const std::string& source,
                description.c_str());
 }
 
+namespace {
+
+constexpr const char* kCallUsage =
+    "usage: qv call PROGID MEMBER [ARG...]\n"
+    "  PROGID  the class's programmatic name (qvhelper.GUID)\n"
+    "  MEMBER  a method, or a property to read (ASCII case ignored)\n"
+    "  ARG     the arguments as text, converted to each parameter's type\n"
+    "Prints the result; on failure prints error NUMBER (SOURCE): DESCRIPTION.\n";
+
+}  // namespace
+
 int Call(const Args& args) {
+  if (AsksForHelp(args)) return std::printf("%s", kCallUsage), 0;
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: qv call PROGID MEMBER [ARG...]\n");
+    std::fprintf(stderr, "%s", kCallUsage);
     return 2;
   }
   try {

@@ -2,11 +2,19 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "options.h"
 #include "qv/component.h"
 
 namespace qvhost {
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: qv classes [LIBRARY]\n"
+    "  LIBRARY  a library name (qvhelper) or file; without it, every library on\n"
+    "           the component search path\n"
+    "Lists each class: programmatic name, class and interface identifiers, and\n"
+    "the members in interface order.\n";
 
 void PrintLibrary(const qv::LoadedLibrary& lib) {
   const qv::LibraryInfo& info = *lib.info;
@@ -28,9 +36,10 @@ void PrintLibrary(const qv::LoadedLibrary& lib) {
 }  // namespace
 
 int Classes(const Args& args) {
+  if (AsksForHelp(args)) return std::printf("%s", kUsage), 0;
   try {
     if (args.size() > 1) {
-      std::fprintf(stderr, "usage: qv classes [LIBRARY]\n");
+      std::fprintf(stderr, "%s", kUsage);
       return 2;
     }
     if (args.size() == 1) {

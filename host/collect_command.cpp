@@ -1,29 +1,24 @@
 // qv collect: brings the web survey responses home.
 //
 // Reads the web-response settings through qvhelper.PreferenceLoader, lets
-// command-line options override each, and then either (FTP) connects, lists
-// the response directory and fetches every .WSR file into the download
-// folder, each deleted on the server only once it is safely on disk; or
-// (HTTP) asks the response script for the survey folder's responses.
-// Passwords come from $QV_PASSWORD / $QV_PROXY_PASSWORD or a prompt, never
-// from the command line.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// command-line options override each, and runs the FTP or the HTTP flow
+// (collect.h) with a progress display and a closing summary. Passwords come
+// from $QV_PASSWORD / $QV_PROXY_PASSWORD or a prompt, never from the
+// command line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "collect.h"
+#include "collect_progress.h"
 #include "commands.h"
+#include "options.h"
 #include "qv/component.h"
 #include "qv/dispatch.h"
 #include "qv/text.h"
-#include "qvsocket/qvftp.h"
-#include "qvsocket/qvhttp.h"
 
 namespace qvhost {
 
@@ -31,85 +26,77 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: qv collect [OPTION...]\n"
-    "Fetches the web survey responses. Each setting comes from the Quorvel\n"
-    "settings (qvhelper.PreferenceLoader) unless an option gives it:\n"
-    "  --protocol FTP|HTTP    Protocol\n"
-    "  --server HOST          ConnectURL\n"
-    "  --port N               PortNumber\n"
-    "  --timeout SECONDS      Timeout\n"
-    "  --secure | --no-secure SecureSession (HTTPS; HTTP only)\n"
-    "  --passive | --active   FTPPassiveMode (FTP data connections)\n"
-    "  --proxy HOST[:PORT]    ProxyHostName, ProxyPort (HTTP only)\n"
-    "  --proxy-user USER      ProxyUser; password from $QV_PROXY_PASSWORD\n"
-    "  --system-proxy         use http_proxy/https_proxy (ProxyType\n"
-    "                         \"Same as Internet Explorer\")\n"
-    "  --no-proxy             connect directly\n"
-    "  --folder DIR           WebSurveyResponseDownloadFolder\n"
-    "and, with no setting behind them:\n"
-    "  --user USER            FTP or HTTP user (FTP default: anonymous)\n"
-    "  --directory DIR        FTP directory holding the .WSR files (default:\n"
-    "                         the login directory)\n"
-    "  --survey NAME          HTTP survey folder (required for HTTP)\n"
-    "  --trace FILE           write the protocol trace to FILE\n"
-    "The password is read from $QV_PASSWORD, else asked for on a terminal.\n";
-
 struct Options {
-  std::map<std::string, std::string> values;  // option name -> value
+  std::optional<std::string> protocol, server, folder, proxy, proxy_user;
+  std::optional<int32_t> port, timeout;
   std::optional<bool> secure, passive;
   std::optional<std::string> proxy_mode;  // "system" or "none"
+  std::string user, directory, survey, trace;
+  int connections = kDefaultConnections;
+  bool dry_run = false, quiet = false;
 };
 
-// Flags without a value.
-bool ParseFlag(const std::string& arg, Options* o) {
-  if (arg == "--secure" || arg == "--no-secure") o->secure = arg == "--secure";
-  else if (arg == "--passive" || arg == "--active") o->passive = arg == "--passive";
-  else if (arg == "--system-proxy") o->proxy_mode = "system";
-  else if (arg == "--no-proxy") o->proxy_mode = "none";
-  else return false;
-  return true;
+OptionParser::ValueSetter Number(int32_t low, int32_t high, std::function<void(int32_t)> set) {
+  return [=](const std::string& text) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < low || v > high)
+      return "needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+    set(static_cast<int32_t>(v));
+    return std::string();
+  };
 }
 
-bool ParseOptions(const Args& args, Options* o, std::string* error) {
-  static const char* const kValued[] = {"--protocol", "--server", "--port",   "--timeout",
-                                        "--proxy",    "--proxy-user", "--folder", "--user",
-                                        "--directory", "--survey", "--trace"};
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    if (ParseFlag(arg, o)) continue;
-    if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
-      *error = "passwords are not taken from the command line: set QV_PASSWORD or answer the prompt";
-      return false;
-    }
-    const size_t eq = arg.find('=');
-    if (eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    }
-    bool known = false;
-    for (const char* name : kValued) known = known || arg == name;
-    if (!known) {
-      *error = "unknown option '" + args[i] + "'";
-      return false;
-    }
-    if (eq == std::string::npos) {
-      if (i + 1 >= args.size()) {
-        *error = "option " + arg + " needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
-    o->values[arg.substr(2)] = value;
-  }
-  return true;
+OptionParser::ValueSetter Text(std::optional<std::string>* out) {
+  return [out](const std::string& v) {
+    *out = v;
+    return std::string();
+  };
 }
 
-std::optional<int32_t> ToInt(const std::string& text) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < 0 || v > 65535) return std::nullopt;
-  return static_cast<int32_t>(v);
+OptionParser MakeParser(Options* o) {
+  OptionParser parser("qv collect [OPTION...]", "qv collect");
+  parser
+      .Value("--protocol", "FTP|HTTP", "Protocol (an option given here is also stored)",
+             [o](const std::string& v) {
+               const std::string p = qv::text::AsciiUpper(v);
+               if (p != "FTP" && p != "HTTP") return std::string("must be FTP or HTTP");
+               o->protocol = p;
+               return std::string();
+             })
+      .Value("--server", "HOST", "ConnectURL", Text(&o->server))
+      .Value("--port", "N", "PortNumber", Number(0, 65535, [o](int32_t v) { o->port = v; }))
+      .Value("--timeout", "SECONDS", "Timeout", Number(0, 65535, [o](int32_t v) { o->timeout = v; }))
+      .Flag("--secure", "SecureSession: HTTPS (HTTP only)", [o] { o->secure = true; })
+      .Flag("--no-secure", "plain HTTP", [o] { o->secure = false; })
+      .Flag("--passive", "FTPPassiveMode: passive FTP data connections", [o] { o->passive = true; })
+      .Flag("--active", "active FTP data connections", [o] { o->passive = false; })
+      .Value("--proxy", "HOST[:PORT]", "ProxyHostName, ProxyPort (HTTP only)", Text(&o->proxy))
+      .Value("--proxy-user", "USER", "ProxyUser; password from $QV_PROXY_PASSWORD",
+             Text(&o->proxy_user))
+      .Flag("--system-proxy", "http_proxy/https_proxy (ProxyType \"Same as Internet Explorer\")",
+            [o] { o->proxy_mode = "system"; })
+      .Flag("--no-proxy", "connect directly", [o] { o->proxy_mode = "none"; })
+      .Value("--folder", "DIR", "WebSurveyResponseDownloadFolder", Text(&o->folder))
+      .Value("--user", "USER", "FTP or HTTP user (FTP default: anonymous)", &o->user)
+      .Value("--directory", "DIR", "FTP directory holding the .WSR files (default: the login one)",
+             &o->directory)
+      .Value("--survey", "NAME", "HTTP survey folder (required for HTTP)", &o->survey)
+      .Value("--connections", "N",
+             "FTP connections sharing the files (default " + std::to_string(kDefaultConnections) + ")",
+             Number(1, kMaxConnections, [o](int32_t v) { o->connections = v; }))
+      .Flag("--dry-run", "list what would be fetched, fetch nothing", &o->dry_run)
+      .Flag("--quiet", "no progress and no summary; failures only", &o->quiet)
+      .Value("--trace", "FILE", "write the protocol trace to FILE", &o->trace)
+      .Refused("--password",
+               "passwords are not taken from the command line: set QV_PASSWORD or answer the prompt")
+      .Epilog(
+          "Each setting comes from the Quorvel settings (qvhelper.PreferenceLoader) unless an\n"
+          "option gives it. The password is read from $QV_PASSWORD, else asked for on a\n"
+          "terminal. Over FTP every .WSR file of the directory is fetched into the folder\n"
+          "and deleted on the server only once it is on disk. Exits 0 when everything was\n"
+          "collected, 1 when anything failed, 2 for a mistake in the options.\n");
+  return parser;
 }
 
 // Settings from PreferenceLoader, read late bound by property name.
@@ -125,192 +112,165 @@ class PreferenceSettings {
   qv::ObjectPtr loader_;
 };
 
-// Sizes of the regular files in `dir`, to count what a collection added.
-std::map<std::string, uintmax_t> Sizes(const std::string& dir) {
-  std::map<std::string, uintmax_t> sizes;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.is_regular_file(ec)) sizes[e.path().filename()] = e.file_size(ec);
-  }
-  return sizes;
-}
-
-uintmax_t BytesAdded(const std::map<std::string, uintmax_t>& before, const std::string& dir) {
-  uintmax_t bytes = 0;
-  for (const auto& [name, size] : Sizes(dir)) {
-    auto it = before.find(name);
-    if (it == before.end() || it->second != size) bytes += size;
-  }
-  return bytes;
-}
-
-class Progress {
- public:
-  explicit Progress(int total) : total_(total), tty_(isatty(STDERR_FILENO)) {}
-  void Step(int done, const std::string& what, bool ok) {
-    if (tty_) {
-      constexpr int kWidth = 30;
-      const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
-      std::fprintf(stderr, "\r[%s%s] %d/%d %s", std::string(static_cast<size_t>(filled), '#').c_str(),
-                   std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total_,
-                   ok ? "" : "(failed)");
-      if (done == total_) std::fprintf(stderr, "\n");
-    } else {
-      std::fprintf(stderr, "%s %d/%d %s\n", ok ? "fetched" : "FAILED ", done, total_, what.c_str());
-    }
-  }
-
- private:
-  int total_;
-  bool tty_;
+// Common to both protocols: the server, port, timeout and folder.
+struct Endpoint {
+  std::string server, folder;
+  int32_t port = 0, timeout = 0;
 };
+
+Endpoint ResolveEndpoint(const Options& o, PreferenceSettings& settings) {
+  Endpoint e;
+  e.server = o.server ? *o.server : settings.Get("ConnectURL").ToString();
+  e.port = o.port ? *o.port : settings.Get("PortNumber").ToLong();
+  e.timeout = o.timeout ? *o.timeout : settings.Get("Timeout").ToLong();
+  e.folder = o.folder ? *o.folder : settings.Get("WebSurveyResponseDownloadFolder").ToString();
+  return e;
+}
+
+// The FTP request from the options and settings; "" or what is wrong.
+std::string ResolveFtp(const Options& o, PreferenceSettings& settings, const Endpoint& e,
+                       FtpCollection* job) {
+  job->server = e.server;
+  job->port = e.port;
+  job->timeout = e.timeout;
+  job->folder = e.folder;
+  job->passive = o.passive ? *o.passive : qv::IsTrue(settings.Get("FTPPassiveMode").ToBoolean());
+  // Blanks around the directory are ignored, as qvFTP.GetFiles ignores them.
+  job->directory = o.directory;
+  job->directory.erase(0, job->directory.find_first_not_of(' '));
+  job->directory.erase(job->directory.find_last_not_of(' ') + 1);
+  job->connections = o.connections;
+  job->trace = o.trace;
+  if (o.user.empty()) {
+    job->user = "anonymous";
+    job->password = "collector@";
+  } else {
+    job->user = o.user;
+    const auto password = ReadSecret("QV_PASSWORD", "FTP password for " + o.user + ": ");
+    if (!password) return SecretMissing("QV_PASSWORD");
+    job->password = *password;
+  }
+  return "";
+}
+
+std::string ResolveHttp(const Options& o, PreferenceSettings& settings, const Endpoint& e,
+                        HttpCollection* job) {
+  if (o.survey.empty()) return "--survey NAME is needed over HTTP";
+  if (e.port > 32767 || e.timeout > 32767)
+    return "over HTTP the port and the timeout must be 32767 or less";
+  job->server = e.server;
+  job->port = e.port;
+  job->timeout = e.timeout;
+  job->folder = e.folder;
+  job->survey = o.survey;
+  job->trace = o.trace;
+  job->secure = o.secure ? *o.secure : qv::IsTrue(settings.Get("SecureSession").ToBoolean());
+  if (o.proxy_mode == "system") {
+    job->system_proxy = true;
+  } else if (o.proxy) {
+    job->proxy_host = *o.proxy;
+    job->proxy_port = 80;
+    const size_t colon = job->proxy_host.rfind(':');
+    if (colon != std::string::npos && job->proxy_host.find(']') == std::string::npos) {
+      char* end = nullptr;
+      const std::string port = job->proxy_host.substr(colon + 1);
+      const long v = std::strtol(port.c_str(), &end, 10);
+      if (port.empty() || *end || v < 0 || v > 32767)
+        return "--proxy HOST:PORT needs a port from 0 to 32767";
+      job->proxy_port = static_cast<int32_t>(v);
+      job->proxy_host.resize(colon);
+    }
+  } else if (o.proxy_mode != "none") {
+    job->system_proxy = qv::text::AsciiEqualsIgnoreCase(settings.Get("ProxyType").ToString(),
+                                                       "Same as Internet Explorer");
+    job->proxy_host = settings.Get("ProxyHostName").ToString();
+    job->proxy_port = settings.Get("ProxyPort").ToLong();
+  }
+  if (!job->system_proxy && !job->proxy_host.empty())
+    job->proxy_user = o.proxy_user ? *o.proxy_user : settings.Get("ProxyUser").ToString();
+  if (!job->proxy_user.empty()) {
+    const char* env = std::getenv("QV_PROXY_PASSWORD");
+    job->proxy_password = env ? env : settings.Get("ProxyPassword").ToString();
+  }
+  if (!o.user.empty()) {
+    const auto password = ReadSecret("QV_PASSWORD", "HTTP password for " + o.user + ": ");
+    if (!password) return SecretMissing("QV_PASSWORD");
+    job->user = o.user;
+    job->password = *password;
+  }
+  return "";
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "qv collect: %s\n", message.c_str());
   return 1;
 }
 
-void Summary(int files, int total, uintmax_t bytes, double seconds, int failures,
-             const std::string& folder) {
-  std::printf("collected %d of %d response file%s (%ju bytes) into %s in %.2f s; %d failure%s\n",
-              files, total, total == 1 ? "" : "s", bytes, folder.c_str(), seconds, failures,
-              failures == 1 ? "" : "s");
+int ListOnly(const FtpCollection& job) {
+  std::string error;
+  const auto files = ListFtp(job, &error);
+  if (!files) return Fail(error);
+  int64_t bytes = 0;
+  for (const ResponseFile& f : *files) {
+    std::printf("would fetch %s", Printable(f.name).c_str());
+    if (f.size >= 0) std::printf(" (%lld bytes)", static_cast<long long>(f.size));
+    std::printf(" as %s\n", Printable(qv::text::AsciiUpper(f.name)).c_str());
+    bytes += std::max<int64_t>(f.size, 0);
+  }
+  std::printf("would collect %zu response file%s (%lld bytes) from '%s' on %s into %s\n", files->size(),
+              files->size() == 1 ? "" : "s", static_cast<long long>(bytes), job.directory.c_str(),
+              job.server.c_str(), job.folder.c_str());
+  return 0;
+}
+
+int Finish(const CollectResult& r, const std::string& folder, bool quiet,
+           std::chrono::steady_clock::time_point start, ProgressDisplay& progress) {
+  progress.Finish();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!quiet && (r.listed > 0 || r.stopped.empty()))
+    std::printf("collected %d of %d response file%s (%lld bytes) into %s in %.2f s; %d failure%s\n",
+                r.collected, r.listed, r.listed == 1 ? "" : "s", static_cast<long long>(r.bytes),
+                folder.c_str(), seconds, r.failed, r.failed == 1 ? "" : "s");
+  if (!r.stopped.empty()) Fail(r.stopped);
+  return r.ok() ? 0 : 1;
 }
 
 }  // namespace
 
 int Collect(const Args& args) {
-  if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
-    std::printf("%s", kUsage);
-    return 0;
-  }
   Options o;
-  std::string error;
-  if (!ParseOptions(args, &o, &error)) {
-    std::fprintf(stderr, "qv collect: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
+  OptionParser parser = MakeParser(&o);
+  if (const int rc = parser.ParseOrExit(args); rc >= 0) return rc;
   const auto start = std::chrono::steady_clock::now();
-  auto seconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
   try {
     PreferenceSettings settings;
-    // The protocol decides which of the protocol-dependent settings are read.
-    if (o.values.count("protocol")) {
-      const std::string p = qv::text::AsciiUpper(o.values["protocol"]);
-      if (p != "FTP" && p != "HTTP") return Fail("--protocol must be FTP or HTTP");
-      settings.Set("Protocol", p);
+    if (o.protocol && !o.dry_run) settings.Set("Protocol", *o.protocol);
+    const std::string protocol = o.protocol ? *o.protocol : settings.Get("Protocol").ToString();
+    const Endpoint endpoint = ResolveEndpoint(o, settings);
+    if (!o.dry_run) {
+      std::error_code ec;
+      fs::create_directories(endpoint.folder, ec);
+      if (!fs::is_directory(endpoint.folder))
+        return Fail("cannot create the download folder " + endpoint.folder);
     }
-    const std::string protocol = settings.Get("Protocol").ToString();
-    const std::string server =
-        o.values.count("server") ? o.values["server"] : settings.Get("ConnectURL").ToString();
-    int32_t port = settings.Get("PortNumber").ToLong();
-    int32_t timeout = settings.Get("Timeout").ToLong();
-    for (auto [name, target] : {std::pair{"port", &port}, std::pair{"timeout", &timeout}}) {
-      if (!o.values.count(name)) continue;
-      const auto v = ToInt(o.values[name]);
-      if (!v) return Fail(std::string("--") + name + " needs a number from 0 to 65535");
-      *target = *v;
-    }
-    const std::string folder = o.values.count("folder")
-                                   ? o.values["folder"]
-                                   : settings.Get("WebSurveyResponseDownloadFolder").ToString();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) return Fail("cannot create the download folder " + folder);
-    const std::string user = o.values.count("user") ? o.values["user"] : "";
-
+    ProgressDisplay progress(ProgressDisplay::ModeFor(o.quiet, stderr));
     if (protocol == "FTP") {
-      const bool passive = o.passive ? *o.passive : qv::IsTrue(settings.Get("FTPPassiveMode").ToBoolean());
-      const auto password =
-          user.empty() ? std::optional<std::string>("collector@")
-                       : ReadSecret("QV_PASSWORD", "FTP password for " + user + ": ");
-      if (!password) return Fail(SecretMissing("QV_PASSWORD"));
-      auto ftp = qv::CreateObject<qvsocket::_qvFTP>("qvsocket.qvFTP");
-      if (o.values.count("trace")) ftp->EnableTrace(qv::Variant(o.values["trace"]));
-      const int32_t handle = ftp->Connect(server, port, timeout, user.empty() ? "anonymous" : user,
-                                          *password, "", qv::ToBool(passive));
-      if (handle == -1)
-        return Fail("cannot connect to FTP server " + server + " port " + std::to_string(port) +
-                    " or log in as " + (user.empty() ? "anonymous" : user));
-      const std::string directory = o.values.count("directory") ? o.values["directory"] : "";
-      const int32_t count = ftp->GetFiles(directory);
-      if (count < 0) {
-        ftp->Disconnect(handle);
-        return Fail("cannot list the response directory '" + directory + "' on " + server);
-      }
-      const auto before = Sizes(folder);
-      Progress progress(count);
-      int failures = 0;
-      for (int32_t i = 1; i <= count; ++i) {
-        const bool ok = ftp->GetWSRFile(folder, i) >= 0;
-        failures += ok ? 0 : 1;
-        progress.Step(i, "response " + std::to_string(i), ok);
-      }
-      ftp->Disconnect(handle);
-      Summary(count - failures, count, BytesAdded(before, folder), seconds(), failures, folder);
-      return failures == 0 ? 0 : 1;
+      FtpCollection job;
+      if (const std::string error = ResolveFtp(o, settings, endpoint, &job); !error.empty())
+        return Fail(error);
+      if (o.dry_run) return ListOnly(job);
+      return Finish(CollectFtp(job, progress), job.folder, o.quiet, start, progress);
     }
-
-    // HTTP: one request for the survey folder's responses.
-    if (!o.values.count("survey")) return Fail("--survey NAME is needed over HTTP");
-    if (port > 32767 || timeout > 32767)
-      return Fail("over HTTP the port and the timeout must be 32767 or less");
-    const bool secure = o.secure ? *o.secure : qv::IsTrue(settings.Get("SecureSession").ToBoolean());
-    std::string proxy_host, proxy_user;
-    int32_t proxy_port = 0;
-    bool system_proxy = false;
-    if (o.proxy_mode == "system") {
-      system_proxy = true;
-    } else if (o.values.count("proxy")) {
-      proxy_host = o.values["proxy"];
-      const size_t colon = proxy_host.rfind(':');
-      proxy_port = 80;
-      if (colon != std::string::npos && proxy_host.find(']') == std::string::npos) {
-        const auto v = ToInt(proxy_host.substr(colon + 1));
-        if (!v || *v > 32767) return Fail("--proxy HOST:PORT needs a port from 0 to 32767");
-        proxy_port = *v;
-        proxy_host.resize(colon);
-      }
-    } else if (o.proxy_mode != "none") {
-      system_proxy = qv::text::AsciiEqualsIgnoreCase(settings.Get("ProxyType").ToString(),
-                                                    "Same as Internet Explorer");
-      proxy_host = settings.Get("ProxyHostName").ToString();
-      proxy_port = settings.Get("ProxyPort").ToLong();
+    HttpCollection job;
+    if (const std::string error = ResolveHttp(o, settings, endpoint, &job); !error.empty())
+      return Fail(error);
+    if (o.dry_run) {
+      std::printf("would fetch survey '%s' from %s://%s:%d into %s\n", Printable(job.survey).c_str(),
+                  job.secure ? "https" : "http", job.server.c_str(), job.port,
+                  HttpTarget(job).c_str());
+      return 0;
     }
-    if (!system_proxy && !proxy_host.empty())
-      proxy_user = o.values.count("proxy-user") ? o.values["proxy-user"]
-                                                : settings.Get("ProxyUser").ToString();
-    const char* env_proxy_password = std::getenv("QV_PROXY_PASSWORD");
-    const std::string proxy_password =
-        proxy_user.empty() ? ""
-                           : (env_proxy_password ? env_proxy_password
-                                                 : settings.Get("ProxyPassword").ToString());
-    const auto password =
-        user.empty() ? std::optional<std::string>("")
-                     : ReadSecret("QV_PASSWORD", "HTTP password for " + user + ": ");
-    if (!password) return Fail(SecretMissing("QV_PASSWORD"));
-    auto http = qv::CreateObject<qvsocket::_qvHTTP>("qvsocket.qvHTTP");
-    if (o.values.count("trace")) http->EnableTrace(o.values["trace"]);
-    if (http->SetConnection(server, static_cast<int16_t>(port), static_cast<int16_t>(timeout),
-                            proxy_host, static_cast<int16_t>(std::min(proxy_port, 32767)), proxy_user,
-                            proxy_password, qv::ToBool(secure), qv::ToBool(system_proxy), user,
-                            *password) < 1)
-      return Fail("cannot connect to " + std::string(secure ? "https" : "http") + " server " +
-                  server + " port " + std::to_string(port));
-    std::string survey = o.values["survey"];
-    std::string file_name = survey;
-    for (char& c : file_name)
-      if (c == '/' || c == '\\') c = '_';
-    const std::string target = folder + "/" + file_name + ".responses.txt";
-    const auto before = Sizes(folder);
-    Progress progress(1);
-    const bool ok = http->GetFiles(survey, target) == 0;
-    progress.Step(1, target, ok);
-    Summary(ok ? 1 : 0, 1, ok ? BytesAdded(before, folder) : 0, seconds(), ok ? 0 : 1, folder);
-    if (!ok) return Fail("the server gave no responses for survey '" + survey + "'");
-    return 0;
+    return Finish(CollectHttp(job, progress), job.folder, o.quiet, start, progress);
   } catch (const qv::Error& e) {
     PrintError("qv collect: ", e.number(), e.source(), e.description());
     return 1;

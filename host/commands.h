@@ -1,5 +1,12 @@
 // The commands of the `qv` host. Each takes the arguments after its name and
-// returns the process exit status.
+// returns the process exit status, one of:
+//   0  success
+//   1  failure: a component raised an error or reported one, a file could not
+//      be read or written, a transfer or a registration failed
+//   2  usage mistake: an unknown command or option, a missing, extra or
+//      malformed argument (the usage is printed to standard error)
+// (`qv run` also ends with the status a script passes to os.exit.) Every
+// command answers -h and --help with its usage on standard output and 0.
 #pragma once
 
 #include <cstdint>

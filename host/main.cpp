@@ -42,6 +42,31 @@ constexpr Command kCommands[] = {
 void Usage(FILE* out) {
   std::fprintf(out, "usage:\n");
   for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
+  std::fprintf(out,
+               "  qv help [COMMAND]                 this list, or the usage of one command\n"
+               "  qv --version                      the version of qv and the components\n"
+               "exit status: 0 success, 1 failure, 2 usage mistake (man qv)\n");
+}
+
+const Command* Find(const std::string& name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+// qv help [COMMAND]: every command answers --help with its usage.
+int Help(const qvhost::Args& args) {
+  if (args.empty()) {
+    Usage(stdout);
+    return 0;
+  }
+  const Command* c = args.size() == 1 ? Find(args[0]) : nullptr;
+  if (!c) {
+    if (args.size() == 1) std::fprintf(stderr, "qv help: unknown command '%s'\n", args[0].c_str());
+    Usage(stderr);
+    return 2;
+  }
+  return c->run({"--help"});
 }
 
 }  // namespace
@@ -51,9 +76,12 @@ int main(int argc, char** argv) {
     Usage(argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
-  for (const Command& c : kCommands) {
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(qvhost::Args(argv + 2, argv + argc));
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("qv (Quorvel) %s\n", QV_VERSION);
+    return 0;
   }
+  if (!std::strcmp(argv[1], "help")) return Help(qvhost::Args(argv + 2, argv + argc));
+  if (const Command* c = Find(argv[1])) return c->run(qvhost::Args(argv + 2, argv + argc));
   std::fprintf(stderr, "qv: unknown command '%s'\n", argv[1]);
   Usage(stderr);
   return 2;

@@ -6,6 +6,10 @@
 
 namespace qvhost {
 
+bool AsksForHelp(const Args& args) {
+  return !args.empty() && (args[0] == "-h" || args[0] == "--help");
+}
+
 OptionParser::OptionParser(std::string usage, std::string prefix)
     : usage_(std::move(usage)), prefix_(std::move(prefix)) {}
 

@@ -19,6 +19,11 @@
 
 namespace qvhost {
 
+// True when the arguments ask for the usage: "-h" or "--help" first. For
+// the commands that take their arguments as they come (a script's, a
+// member's) rather than through an OptionParser.
+bool AsksForHelp(const Args& args);
+
 class OptionParser {
  public:
   // `usage`: the first line of the usage text ("qv sav DATA.csv OUT.sav

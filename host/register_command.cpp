@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "options.h"
 #include "qv/component.h"
 #include "registry/registrations.h"
 #include "registry/registry.h"
@@ -17,10 +18,13 @@ namespace {
 
 int Run(const Args& args, bool add) {
   const char* verb = add ? "register" : "unregister";
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: qv %s LIBRARY   (a library file, or a library name on the search path)\n",
-                 verb);
-    return 2;
+  if (AsksForHelp(args) || args.size() != 1) {
+    std::fprintf(AsksForHelp(args) ? stdout : stderr,
+                 "usage: qv %s LIBRARY\n"
+                 "  LIBRARY  a library file, or a library name on the component search path\n"
+                 "%s the classes of the library in the machine's registry (HKCR).\n",
+                 verb, add ? "Registers" : "Removes the registrations of");
+    return AsksForHelp(args) ? 0 : 2;
   }
   try {
     // A file is named by its path: a bare file name in the current folder

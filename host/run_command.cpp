@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "options.h"
 #include "lua_bridge.h"
 
 namespace qvhost {
@@ -26,11 +27,18 @@ void ReportUncaught(lua_State* L) {
   lua_pop(L, 1);
 }
 
+constexpr const char* kUsage =
+    "usage: qv run SCRIPT.lua [ARG...]\n"
+    "Runs a Lua 5.4 script with CreateObject(progid) and the values Null, Empty\n"
+    "and Nothing; the script sees its arguments in arg[1..]. An uncaught error\n"
+    "is printed after the script position, and the exit status is 1.\n";
+
 }  // namespace
 
 int Run(const Args& args) {
+  if (AsksForHelp(args)) return std::printf("%s", kUsage), 0;
   if (args.empty()) {
-    std::fprintf(stderr, "usage: qv run SCRIPT.lua [ARG...]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   lua_State* L = luaL_newstate();

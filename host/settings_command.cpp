@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "options.h"
 #include "qv/component.h"
 #include "qv/dispatch.h"
 
@@ -42,10 +43,12 @@ int PrintAll(qv::Object& loader) {
 }  // namespace
 
 int Settings(const Args& args) {
+  constexpr const char* kUsage =
+      "usage: qv settings              print every setting\n"
+      "       qv settings NAME VALUE   change a setting that can be written\n";
+  if (AsksForHelp(args)) return std::printf("%s", kUsage), 0;
   if (args.size() != 0 && args.size() != 2) {
-    std::fprintf(stderr,
-                 "usage: qv settings              print every setting\n"
-                 "       qv settings NAME VALUE   change a setting that can be written\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   try {

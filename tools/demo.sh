@@ -40,6 +40,25 @@ echo "   collected:     $(ls "$demo/collected" | tr '\n' ' ')"
 echo "   left behind:   $(ls "$demo/server/responses" | tr '\n' ' ')"
 echo "   first one:     $(tr -d '\r' < "$demo/collected/RESP1.WSR" | tr '\n' ' ')"
 
+# The survey's report, written through qvofcmed.WordReport; it stays in
+# build/demo-report (its qvofcmed.log too, when anything fails).
+report_dir=$PWD/build/demo-report
+mkdir -p "$report_dir"
+rm -f "$report_dir/qvofcmed.log"
+echo "== the survey report: examples/survey_report.lua on examples/sample-survey.xml"
+(cd "$report_dir" && "$OLDPWD/build/bin/qv" run "$OLDPWD/examples/survey_report.lua" \
+  "$OLDPWD/examples/sample-survey.xml" "$report_dir/survey-report.docx" \
+  "$(ls "$demo/collected" | wc -l)") > /dev/null
+echo "   report:        $report_dir/survey-report.docx"
+if command -v soffice > /dev/null; then
+  if HOME=$demo soffice -env:UserInstallation="file://$demo/lo-profile" --headless --norestore \
+      --convert-to pdf --outdir "$report_dir" "$report_dir/survey-report.docx" > /dev/null 2>&1; then
+    echo "   as PDF:        $report_dir/survey-report.pdf"
+  else
+    echo "   (LibreOffice could not convert it to PDF)"
+  fi
+fi
+
 build/bin/qv run examples/demo.lua "$@"
 
 # The collected responses as an SPSS system file: each .WSR file is one

@@ -20,10 +20,10 @@ Run Wait(pid_t pid, const Stopwatch& clock) {
   int status = 0;
   rusage usage{};
   Run run;
-  if (wait4(pid, &status, 0, &usage) != pid) run.ok = false;
+  const bool waited = wait4(pid, &status, 0, &usage) == pid;
   run.seconds = clock.Seconds();
   run.peak_kb = usage.ru_maxrss;
-  run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.exit_code = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 
@@ -51,23 +51,33 @@ long Runs::PeakKb() const {
 }
 
 bool Runs::ok() const {
-  return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.ok; });
+  return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.ok(); });
 }
 
-Run RunCommand(const std::vector<std::string>& argv, const std::string& stdout_file) {
+Run RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               const std::string& stdout_file) {
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!env.count(entry.substr(0, entry.find('=')))) env_strings.push_back(entry);
+  }
+  for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
+  std::vector<char*> envp, args;
+  for (std::string& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
   std::vector<std::string> copy = argv;
-  std::vector<char*> args;
   for (std::string& a : copy) args.push_back(a.data());
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, stdout_file.empty() ? "/dev/null" : stdout_file.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   Stopwatch clock;
   pid_t pid;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return Run{0, 0, false};
+  if (rc != 0) return Run{0, 0, -1};
   return Wait(pid, clock);
 }
 
@@ -76,7 +86,7 @@ Run RunForked(const std::function<bool()>& body) {
   Stopwatch clock;
   const pid_t pid = fork();
   if (pid == 0) std::_Exit(body() ? 0 : 1);
-  if (pid < 0) return Run{0, 0, false};
+  if (pid < 0) return Run{0, 0, -1};
   return Wait(pid, clock);
 }
 
@@ -84,6 +94,12 @@ Runs Repeat(int count, const std::function<Run()>& one) {
   Runs r;
   for (int i = 0; i < count; ++i) r.runs.push_back(one());
   return r;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 long PeakKbOfThisProcess() {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ class Stopwatch {
 struct Run {
   double seconds = 0;
   long peak_kb = 0;
-  bool ok = true;  // the child exited with status 0
+  int exit_code = 0;  // the child's exit status; -1 when it did not exit normally
+  bool ok() const { return exit_code == 0; }
 };
 
 // Several runs of the same thing.
@@ -46,9 +48,12 @@ struct Runs {
   bool ok() const;      // every run succeeded
 };
 
-// Runs `argv` (argv[0] looked up on PATH), standard output to /dev/null
-// unless `stdout_file` names a file; waits and measures it.
-Run RunCommand(const std::vector<std::string>& argv, const std::string& stdout_file = "");
+// Runs `argv` (argv[0] looked up on PATH) with `env` added to the
+// environment (replacing variables of the same name), standard input from
+// and standard output to /dev/null unless `stdout_file` names a file;
+// waits and measures it.
+Run RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+               const std::string& stdout_file = "");
 
 // Runs `body` in a forked child, so its peak memory is its own; the child
 // exits 0 when `body` returns true.
@@ -56,6 +61,11 @@ Run RunForked(const std::function<bool()>& body);
 
 // `count` runs of `one`.
 Runs Repeat(int count, const std::function<Run()>& one);
+
+// The value below which a fraction `p` (0..1) of `values` lies (nearest
+// rank); Median is Percentile(values, 0.5). 0 for no values.
+double Percentile(std::vector<double> values, double p);
+inline double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
 
 // Peak resident memory of this process so far, in KB.
 long PeakKbOfThisProcess();

@@ -172,15 +172,6 @@ Status WriteWhole(const std::string& path, std::string_view bytes, Durability du
   return s;
 }
 
-Status SyncFolder(const std::string& dir) {
-  const int fd = Sys().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return Status::Error(errno, "cannot open folder " + dir + ": " + std::strerror(errno));
-  Status s;
-  if (Sys().fsync(fd) != 0) s = Status::Error(errno, "cannot flush folder " + dir + ": " + std::strerror(errno));
-  Sys().close(fd);
-  return s;
-}
-
 const SystemCalls& CurrentSystemCalls() { return Sys(); }
 
 const SystemCalls* SetSystemCallsForTesting(const SystemCalls* calls) {

@@ -100,6 +100,10 @@ Status WriteWhole(const std::string& path, std::string_view bytes,
                   Durability durability = Durability::kFileAndFolder);
 
 // Flushes the entries of folder `dir` (files renamed or created in it).
+// When it returns, every change made to the folder before the call is on
+// disk. Threads syncing the same folder at once share syncs: a caller
+// waits for the next sync to start after its call (one that was already
+// running may have missed its change) and many callers ride on one.
 Status SyncFolder(const std::string& dir);
 
 // The folder part of `path` ("." for a bare name, "/" for "/name").

@@ -25,6 +25,10 @@
 
 #include "net/ftp_listing.h"
 
+namespace files {
+class AtomicFile;
+}
+
 namespace net {
 
 inline constexpr int32_t kFtpError = -1;
@@ -57,6 +61,10 @@ void FtpCloseDirectory(int32_t handle);
 // must be 0.
 int32_t FtpGetFile(int32_t handle, const std::string& local_file, const std::string& remote_file,
                    int32_t offset, int32_t options);
+// RETR into `out`, a file the caller opened and commits or abandons (so
+// that it chooses the name the data lands under, and how far to sync).
+// 0, or -1 when the transfer or a write failed.
+int32_t FtpRetrieve(int32_t handle, const std::string& remote_file, files::AtomicFile* out);
 int32_t FtpDeleteFile(int32_t handle, const std::string& remote_file);
 int32_t FtpPutFile(int32_t handle, const std::string& local_file, const std::string& remote_file,
                    int32_t offset, int32_t options);

@@ -9,19 +9,6 @@ namespace net {
 
 namespace {
 
-// The lines of `text`, CR LF or LF separated, without their ends.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
 struct Token {
   std::string_view text;
   size_t pos;  // where it starts in the line
@@ -108,36 +95,39 @@ std::optional<FtpFileStatus> ParseDos(std::string_view line, const std::vector<T
   return entry;
 }
 
+// One MLSD line; nullopt for the listed directory itself and its parent,
+// and for lines without a name.
+std::optional<FtpFileStatus> ParseMlsdLine(std::string_view line) {
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  FtpFileStatus entry;
+  entry.name = std::string(line.substr(space + 1));
+  if (entry.name.empty()) return std::nullopt;
+  std::string_view facts = line.substr(0, space);
+  while (!facts.empty()) {
+    const size_t semi = facts.find(';');
+    std::string_view fact = facts.substr(0, semi);
+    facts = semi == std::string_view::npos ? std::string_view() : facts.substr(semi + 1);
+    const size_t eq = fact.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key = qv::text::AsciiLower(fact.substr(0, eq));
+    const std::string value = qv::text::AsciiLower(fact.substr(eq + 1));
+    if (key == "type") {
+      if (value == "cdir" || value == "pdir") return std::nullopt;
+      entry.directory = value == "dir";
+    } else if (key == "size") {
+      entry.size = ToSize(value);
+    }
+  }
+  return entry;
+}
+
 }  // namespace
 
 std::vector<FtpFileStatus> ParseMlsd(std::string_view text) {
-  std::vector<FtpFileStatus> entries;
-  for (std::string_view line : Lines(text)) {
-    const size_t space = line.find(' ');
-    if (space == std::string_view::npos) continue;
-    FtpFileStatus entry;
-    entry.name = std::string(line.substr(space + 1));
-    if (entry.name.empty()) continue;
-    std::string_view facts = line.substr(0, space);
-    bool skip = false;
-    while (!facts.empty()) {
-      const size_t semi = facts.find(';');
-      std::string_view fact = facts.substr(0, semi);
-      facts = semi == std::string_view::npos ? std::string_view() : facts.substr(semi + 1);
-      const size_t eq = fact.find('=');
-      if (eq == std::string_view::npos) continue;
-      const std::string key = qv::text::AsciiLower(fact.substr(0, eq));
-      const std::string value = qv::text::AsciiLower(fact.substr(eq + 1));
-      if (key == "type") {
-        if (value == "cdir" || value == "pdir") skip = true;
-        entry.directory = value == "dir" || value == "cdir" || value == "pdir";
-      } else if (key == "size") {
-        entry.size = ToSize(value);
-      }
-    }
-    if (!skip) entries.push_back(std::move(entry));
-  }
-  return entries;
+  ListingParser parser(true);
+  parser.Feed(text);
+  return parser.Finish();
 }
 
 std::optional<FtpFileStatus> ParseListLine(std::string_view line) {
@@ -148,11 +138,40 @@ std::optional<FtpFileStatus> ParseListLine(std::string_view line) {
 }
 
 std::vector<FtpFileStatus> ParseList(std::string_view text) {
-  std::vector<FtpFileStatus> entries;
-  for (std::string_view line : Lines(text)) {
-    if (auto entry = ParseListLine(line)) entries.push_back(std::move(*entry));
+  ListingParser parser(false);
+  parser.Feed(text);
+  return parser.Finish();
+}
+
+void ListingParser::Feed(std::string_view data) {
+  while (!data.empty()) {
+    const size_t end = data.find('\n');
+    if (end == std::string_view::npos) {
+      partial_.append(data);
+      return;
+    }
+    if (partial_.empty()) {
+      Line(data.substr(0, end));
+    } else {
+      partial_.append(data.substr(0, end));
+      Line(partial_);
+      partial_.clear();
+    }
+    data.remove_prefix(end + 1);
   }
-  return entries;
+}
+
+std::vector<FtpFileStatus> ListingParser::Finish() {
+  if (!partial_.empty()) Line(partial_);
+  partial_.clear();
+  return std::move(entries_);
+}
+
+void ListingParser::Line(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty()) return;
+  auto entry = mlsd_ ? ParseMlsdLine(line) : ParseListLine(line);
+  if (entry) entries_.push_back(std::move(*entry));
 }
 
 }  // namespace net

@@ -30,4 +30,21 @@ std::vector<FtpFileStatus> ParseMlsd(std::string_view text);
 std::vector<FtpFileStatus> ParseList(std::string_view text);
 std::optional<FtpFileStatus> ParseListLine(std::string_view line);
 
+// Parses a listing while it arrives, so that the whole text is never held:
+// Feed takes the pieces as they come (lines may be split anywhere), Finish
+// takes the last line when it has no line end and hands the entries over.
+class ListingParser {
+ public:
+  explicit ListingParser(bool mlsd) : mlsd_(mlsd) {}
+  void Feed(std::string_view data);
+  std::vector<FtpFileStatus> Finish();
+
+ private:
+  void Line(std::string_view line);
+
+  bool mlsd_;
+  std::string partial_;  // a line not ended yet
+  std::vector<FtpFileStatus> entries_;
+};
+
 }  // namespace net

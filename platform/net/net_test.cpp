@@ -97,5 +97,27 @@ TEST(FtpListingTest, ParsesUnixAndDosList) {
   EXPECT_EQ(ParseList("total 2\r\n-rw-r--r-- 1 u g 1 Jan 1 2024 .wsr\r\n").size(), 1u);
 }
 
+// A listing parsed as it arrives gives the entries of the whole text, where
+// ever the pieces break (inside a line, between CR and LF, at the end).
+TEST(FtpListingTest, ParsesAListingInPiecesAsWhole) {
+  const std::pair<bool, std::string> listings[] = {
+      {true, "type=cdir; .\r\ntype=file;size=12; a.wsr\r\ntype=dir; d.wsr\r\nsize=3;type=file; last.WSR"},
+      {false, "total 2\r\n-rw-r--r-- 1 u g 10 Jan 1 2024 a b.wsr\n01-31-24  09:15PM  <DIR>  D\r\n-rw-r--r-- 1 u g 5 Feb 2 10:00 c.WSR"},
+  };
+  for (const auto& [mlsd, text] : listings) {
+    const auto whole = mlsd ? ParseMlsd(text) : ParseList(text);
+    ASSERT_EQ(whole.size(), 3u) << text;
+    for (size_t a = 0; a <= text.size(); ++a) {
+      for (size_t b = a; b <= text.size(); b += 7) {
+        ListingParser parser(mlsd);
+        parser.Feed(std::string_view(text).substr(0, a));
+        parser.Feed(std::string_view(text).substr(a, b - a));
+        parser.Feed(std::string_view(text).substr(b));
+        EXPECT_EQ(parser.Finish(), whole) << a << " " << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace net

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "registry/unicode.h"
 
@@ -176,6 +178,15 @@ LONG Hive::Exec(const char* sql, const char* what) {
   return r == SQLITE_OK ? ERROR_SUCCESS : Fail(r, what);
 }
 
+LONG Hive::ExecWaiting(const char* sql, const char* what) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  int r;
+  while ((r = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK &&
+         (r & 0xFF) == SQLITE_BUSY && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return r == SQLITE_OK ? ERROR_SUCCESS : Fail(r, what);
+}
+
 sqlite3_stmt* Hive::Prepare(const char* sql, LONG* rc) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second;
@@ -228,20 +239,24 @@ LONG Hive::Open(bool create) {
   int persist = 1;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
 
-  // Is this a registry hive, an empty file, or something else?
+  // Is this a registry hive, an empty file, or something else? One
+  // statement reads both, so that another process setting the hive up in
+  // between cannot make it look like neither.
   LONG rc = ERROR_SUCCESS;
   int64_t app_id = 0, tables = 0;
   {
-    Stmt s(*this, "PRAGMA application_id", &rc);
-    if (s && s.Step(&rc) == SQLITE_ROW) app_id = s.ColInt(0);
-  }
-  if (rc == ERROR_SUCCESS && app_id != kApplicationId) {
-    Stmt s(*this, "SELECT count(*) FROM sqlite_master", &rc);
-    if (s && s.Step(&rc) == SQLITE_ROW) tables = s.ColInt(0);
-    if (rc == ERROR_SUCCESS && (app_id != 0 || tables != 0)) {
-      SetErrorDetail("registry hive " + path_ + ": is a database of another program");
-      rc = ERROR_REGISTRY_CORRUPT;
+    Stmt s(*this,
+           "SELECT (SELECT application_id FROM pragma_application_id),"
+           " (SELECT count(*) FROM sqlite_master)",
+           &rc);
+    if (s && s.Step(&rc) == SQLITE_ROW) {
+      app_id = s.ColInt(0);
+      tables = s.ColInt(1);
     }
+  }
+  if (rc == ERROR_SUCCESS && app_id != kApplicationId && (app_id != 0 || tables != 0)) {
+    SetErrorDetail("registry hive " + path_ + ": is a database of another program");
+    rc = ERROR_REGISTRY_CORRUPT;
   }
   if (rc != ERROR_SUCCESS) {
     Close();
@@ -279,10 +294,12 @@ LONG Hive::InitSchema() {
   static_assert(kApplicationId == 1364611655 && kSchemaVersion == 1);
   auto exec = [this](const char* sql) { return Exec(sql, "cannot create the hive"); };
   // The journal mode is kept in the file; it cannot change inside a
-  // transaction.
-  LONG rc = exec("PRAGMA journal_mode=WAL");
+  // transaction. Other processes may be setting up the same new hive: the
+  // mode change and the transaction wait for them, and the schema's
+  // statements do nothing where they were first.
+  LONG rc = ExecWaiting("PRAGMA journal_mode=WAL", "cannot create the hive");
   if (rc != ERROR_SUCCESS) return rc;
-  rc = exec("BEGIN IMMEDIATE");
+  rc = ExecWaiting("BEGIN IMMEDIATE", "cannot create the hive");
   if (rc != ERROR_SUCCESS) return rc;
   for (const char* sql : kSchema) {
     rc = exec(sql);

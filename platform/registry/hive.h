@@ -93,6 +93,9 @@ class Hive {
   LONG Fail(int sqlite_rc, const char* what);
   // Runs `sql` (no rows) on the open connection; a failure goes to Fail.
   LONG Exec(const char* sql, const char* what);
+  // Exec that also waits out SQLITE_BUSY returned without the busy handler
+  // being asked (SQLite does so where waiting could deadlock).
+  LONG ExecWaiting(const char* sql, const char* what);
   sqlite3_stmt* Prepare(const char* sql, LONG* rc);
 
   std::string path_;

@@ -316,7 +316,8 @@ TEST_F(RegistryTest, AnUnwritableHiveFolderDeniesAccess) {
 
 // Runs the writer helper; returns its pid with its output on *out_fd.
 // (QV_REGISTRY_DIR passes on to it.)
-pid_t StartWriter(const std::string& prefix, int count, int* out_fd) {
+pid_t StartWriter(const std::string& prefix, int count, int* out_fd,
+                  const std::string& key = "Software\\Quorvel\\Default") {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
@@ -325,7 +326,7 @@ pid_t StartWriter(const std::string& prefix, int count, int* out_fd) {
     close(fds[0]);
     close(fds[1]);
     const std::string n = std::to_string(count);
-    execl(HIVE_WRITER, HIVE_WRITER, "Software\\Quorvel\\Default", prefix.c_str(), n.c_str(),
+    execl(HIVE_WRITER, HIVE_WRITER, key.c_str(), prefix.c_str(), n.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -384,6 +385,32 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoWrite) {
                     "v" + std::string(prefix) + std::to_string(i)),
                 (Stored{REG_SZ, Sz(std::to_string(i))}))
           << prefix << i;
+}
+
+TEST_F(RegistryTest, ProcessesCreatingTheHiveAtOnceAllSucceed) {
+  // No hive yet: every writer finds an empty or missing file and sets it
+  // up. Whichever comes second must wait for the first, not fail.
+  for (int round = 0; round < 5; ++round) {
+    const std::string key = "Software\\Quorvel\\Round" + std::to_string(round);
+    std::vector<pid_t> pids;
+    std::vector<int> fds;
+    for (int w = 0; w < 4; ++w) {
+      int fd = -1;
+      const pid_t pid = StartWriter(std::string(1, static_cast<char>('a' + w)), 3, &fd, key);
+      ASSERT_GT(pid, 0);
+      pids.push_back(pid);
+      fds.push_back(fd);
+    }
+    for (size_t w = 0; w < pids.size(); ++w) {
+      EXPECT_EQ(ReadProgress(fds[w], 3), 2) << "round " << round << " writer " << w;
+      close(fds[w]);
+      int status = -1;
+      waitpid(pids[w], &status, 0);
+      EXPECT_EQ(status, 0) << "round " << round << " writer " << w;
+    }
+    // The next round starts from no hive again.
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((dir() + "/hkcu.sqlite" + suffix).c_str());
+  }
 }
 
 TEST_F(RegistryTest, AWriterKilledMidwayLeavesAHealthyHive) {

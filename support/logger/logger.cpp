@@ -1,12 +1,8 @@
 #include "logger/logger.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
 
+#include "fs/append_record.h"
 #include "qv/dispatch.h"
 #include "settings/preference_loader.h"
 
@@ -52,16 +48,9 @@ void Logger::WriteLog(const std::string& sLogMessage) {
     // strftime bounds the stamp by the buffer; "%Y" pads to four digits.
     char stamp[64];
     if (std::strftime(stamp, sizeof stamp, "%m-%d-%Y - %H:%M:%S - ", &local) == 0) return;
-    const std::string line = stamp + sLogMessage + "\r\n";
-    // One write to a file opened for appending: the kernel puts the whole
-    // line at the end, so lines of other writers never land inside it.
-    const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    ssize_t n;
-    do {
-      n = write(fd, line.data(), line.size());
-    } while (n < 0 && errno == EINTR);
-    close(fd);
+    // One record appended whole: lines of other writers never land inside
+    // it. A line that cannot be written is lost without an error.
+    files::AppendRecord(path_, stamp + sLogMessage + "\r\n");
   } catch (...) {
   }
 }

@@ -84,7 +84,9 @@ TEST_F(QvCollectTest, FailsClearly) {
        1, "qv collect: cannot connect to http server 127.0.0.1 port 1"},
       {{"--protocol", "HTTP", "--server", "127.0.0.1", "--folder", out_}, 1, "--survey NAME"},
       {{"--password", "hunter2"}, 2, "passwords are not taken from the command line"},
-      {{"--protocol", "GOPHER"}, 1, "--protocol must be FTP or HTTP"},
+      {{"--protocol", "GOPHER"}, 2, "option --protocol: must be FTP or HTTP"},
+      {{"--connections", "0"}, 2, "option --connections: needs a number from 1 to 16"},
+      {{"--connections=17"}, 2, "option --connections: needs a number from 1 to 16"},
       {{"--port"}, 2, "option --port needs a value"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
   };

@@ -93,6 +93,37 @@ TEST(QvClassesTest, ListsClassesWithMembersInOrder) {
   EXPECT_EQ(Qv({"classes", "nosuchlib"}).exit_code, 1);
 }
 
+TEST(QvHelpTest, EveryCommandAnswersHelpWithItsUsage) {
+  const char* kCommands[] = {"classes",  "call",     "run",     "reg", "settings",  "register",
+                             "unregister", "collect", "sav", "publish", "unpublish"};
+  ProcessResult list = Qv({"help"});
+  EXPECT_EQ(list.exit_code, 0) << list.err;
+  for (const char* command : kCommands) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(list.out.find(std::string("qv ") + command), std::string::npos) << list.out;
+    ProcessResult help = Qv({"help", command});
+    EXPECT_EQ(help.exit_code, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage:", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find(std::string("qv ") + command), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(Qv({command, "--help"}).out, help.out);
+  }
+  // Mistakes: usage on standard error, status 2.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"help", "nosuch"}, {"help", "call", "run"}, {}, {"nosuch"}}) {
+    ProcessResult r = Qv(args);
+    EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+  }
+}
+
+TEST(QvHelpTest, VersionIsTheProjectVersion) {
+  ProcessResult r = Qv({"--version"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("qv \\(Quorvel\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
+}
+
 class QvRunTest : public ::testing::Test {
  protected:
   ProcessResult RunScript(const std::string& body, std::vector<std::string> extra = {}) {

@@ -2,9 +2,9 @@
 # host against the installed tree twice: through find_package(Quorvel) and
 # through pkg-config. Both must create an object by programmatic name with
 # no component path set: the runtime finds the installed components itself.
-# Then the installed qv runs without LD_LIBRARY_PATH from the prefix and from
-# a copy of it elsewhere, and a host that links only the runtime finds a
-# class through its registration alone.
+# Then the installed qv and Python module run without LD_LIBRARY_PATH from
+# the prefix and from a copy of it elsewhere, and a host that links only the
+# runtime finds a class through its registration alone.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(PREFIX ${WORK_DIR}/prefix)
 
@@ -58,6 +58,29 @@ foreach(root IN ITEMS ${PREFIX} ${WORK_DIR}/moved)
     message(FATAL_ERROR "${root}/bin/qv printed: ${LAST_OUTPUT}")
   endif()
 endforeach()
+
+# The Python module, as installed and moved, finds the runtime beside the
+# prefix's other libraries (Debian's interpreter; the sanitizer runtime,
+# when the tree has one, loaded first). No ";" in the script: run() takes
+# its arguments as a list.
+file(GLOB_RECURSE modules RELATIVE ${PREFIX} ${PREFIX}/lib*/quorvel.*.so)
+if(modules)
+  set(preload "")
+  if(sanitize MATCHES "=ON$")
+    execute_process(COMMAND c++ -print-file-name=libasan.so OUTPUT_VARIABLE libasan
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(preload LD_PRELOAD=${libasan} ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  get_filename_component(module_dir ${modules} DIRECTORY)
+  foreach(root IN ITEMS ${PREFIX} ${WORK_DIR}/moved)
+    run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=QV_COMPONENT_PATH
+        PYTHONPATH=${root}/${module_dir} ${preload}
+        /usr/bin/python3 -c "import quorvel\nprint(quorvel.CreateObject('qvhelper.GUID').Generate())")
+    if(NOT LAST_OUTPUT MATCHES "^[0-9A-F]+\n$")
+      message(FATAL_ERROR "python3 with ${root}/${module_dir} printed: ${LAST_OUTPUT}")
+    endif()
+  endforeach()
+endif()
 
 # A registered library outside the search path: the runtime reads the
 # registration through the registry store it loads from beside itself.

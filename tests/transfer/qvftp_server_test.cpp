@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <set>
 
@@ -155,6 +158,52 @@ TEST(QvFtpServerTest, NeverOverwritesAnotherResponse) {
   EXPECT_EQ(ftp->GetWSRFile(out, 1), 0);
   EXPECT_EQ(ftp->GetWSRFile(out, 2), 0);
   EXPECT_EQ(Entries(out).size(), 3u);
+}
+
+// Objects fetching into one folder at the same moment (threads here; other
+// collectors alike): two responses under one local name both land, and one
+// response fetched twice is stored once.
+TEST(QvFtpServerTest, ConcurrentFetchesNeverOverwriteOrDoubleAResponse) {
+  FtpFixture f = StartPyFtp();
+  auto a = NewFtp(), b = NewFtp();
+  ASSERT_GE(Connect(*a, f), 1);
+  ASSERT_GE(Connect(*b, f), 1);
+  auto race = [](const std::function<int32_t()>& fa, const std::function<int32_t()>& fb) {
+    std::atomic<int> ready{0};
+    int32_t ra = 0, rb = 0;
+    std::thread ta([&] { ++ready; while (ready < 2) {} ra = fa(); });
+    std::thread tb([&] { ++ready; while (ready < 2) {} rb = fb(); });
+    ta.join();
+    tb.join();
+    return std::pair{ra, rb};
+  };
+  for (int round = 0; round < 15; ++round) {
+    const std::string r = std::to_string(round);
+    // A case-sensitive server: a.wsr and A.WSR are two responses.
+    fs::create_directories(f.root + "/x" + r);
+    fs::create_directories(f.root + "/y" + r);
+    WriteFile(f.root + "/x" + r + "/a.wsr", "lower " + r);
+    WriteFile(f.root + "/y" + r + "/A.WSR", "upper " + r);
+    ASSERT_EQ(a->GetFiles("/x" + r), 1);
+    ASSERT_EQ(b->GetFiles("/y" + r), 1);
+    const std::string out = MakeTempDir("ftp-race");
+    auto [ra, rb] = race([&] { return a->GetWSRFile(out, 1); }, [&] { return b->GetWSRFile(out, 1); });
+    EXPECT_EQ(ra, 0);
+    EXPECT_EQ(rb, 0);
+    ASSERT_EQ(Entries(out), (std::set<std::string>{"A.WSR", "A~2.WSR"}));
+    EXPECT_EQ((std::set<std::string>{ReadFile(out + "/A.WSR"), ReadFile(out + "/A~2.WSR")}),
+              (std::set<std::string>{"lower " + r, "upper " + r}));
+
+    // One response, fetched by both at once.
+    WriteFile(f.root + "/x" + r + "/same.wsr", "same " + r);
+    ASSERT_EQ(a->GetFiles("/x" + r), 1);
+    ASSERT_EQ(b->GetFiles("/x" + r), 1);
+    auto [sa, sb] = race([&] { return a->GetWSRFile(out, 1); }, [&] { return b->GetWSRFile(out, 1); });
+    EXPECT_TRUE(sa == 0 || sb == 0) << sa << " " << sb;  // the other finds it gone
+    EXPECT_EQ(Entries(out), (std::set<std::string>{"A.WSR", "A~2.WSR", "SAME.WSR"}));
+    EXPECT_EQ(ReadFile(out + "/SAME.WSR"), "same " + r);
+    EXPECT_TRUE(Entries(f.root + "/x" + r).empty());
+  }
 }
 
 TEST(QvFtpServerTest, RefusesListedNamesThatLeaveTheFolder) {

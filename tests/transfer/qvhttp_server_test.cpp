@@ -147,6 +147,27 @@ TEST(QvHttpServerTest, PostsTheFileInFieldFile1) {
   EXPECT_EQ(f.Requests().size(), 2u);
 }
 
+// The fixture answers "Expect: 100-continue" as a real server does (curl
+// asks for it before a large upload), so uploads from other clients work.
+TEST(QvHttpServerTest, TheFixtureAnswersExpectContinue) {
+  HttpFixture f = StartHttpFixture();
+  const std::string dir = MakeTempDir("http-up");
+  const std::string body(2 << 20, 'q');
+  WriteFile(dir + "/large.txt", body);
+  const testing_support::ProcessResult r = testing_support::RunProcess(
+      {"curl", "-sS", "-v", "-o", "/dev/null", "-w", "%{http_code}", "-H", "Expect: 100-continue",
+       "-F", "file1=@" + dir + "/large.txt",
+       "http://127.0.0.1:" + std::to_string(f.port()) + "/upload"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "200");
+  EXPECT_NE(r.err.find("< HTTP/1.1 100 Continue"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(f.uploads + "/large.txt"), body);
+  // One request in the log, with its final status.
+  const auto requests = f.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].find("\"status\": 200"), std::string::npos) << requests[0];
+}
+
 TEST(QvHttpServerTest, SendsBasicCredentialsAndMasksThemInTheTrace) {
   HttpFixture f = StartHttpFixture({"--auth", "bob:s3cret pw"});
   WriteFile(f.root + "/private/r.txt", "private");

@@ -3,6 +3,8 @@
     S <number of sections>
     P|<style>|<text>|align=..|before=..|keep=..|bdr=..|shd=..
     R|<text>|b=..|i=..|u=..|font=..|size=..|np=..
+                                     (a symbol character, w:sym, reads as
+                                     {<font> <code>} in both texts)
     H|<section>|<header text>        (headers and footers that are not linked)
     F|<section>|<footer text>
     HX|<section>|<field codes>       (of those headers, ";"-separated)
@@ -72,6 +74,30 @@ def esc(text):
     return text.replace("\\", "\\\\").replace("\n", "\\n")
 
 
+def run_text(r):
+    """python-docx's text of a run, with its symbol characters, which
+    python-docx leaves out, as {font code}."""
+    if r._r.find(qn("w:sym")) is None:
+        return r.text
+    parts = []
+    for child in r._r:
+        if child.tag == qn("w:sym"):
+            parts.append("{%s %s}" % (child.get(qn("w:font")), child.get(qn("w:char"))))
+        elif child.tag == qn("w:t"):
+            parts.append(child.text or "")
+        elif child.tag == qn("w:tab"):
+            parts.append("\t")
+        elif child.tag in (qn("w:br"), qn("w:cr")):
+            parts.append("\n")
+    return "".join(parts)
+
+
+def paragraph_text(p):
+    if p._p.find(".//" + qn("w:sym")) is None:
+        return p.text
+    return "".join(run_text(r) for r in p.runs)
+
+
 def main(path):
     d = docx.Document(path)
     out = ["S %d" % len(d.sections)]
@@ -80,12 +106,12 @@ def main(path):
         ppr = p._p.pPr
         align = "-" if pf.alignment is None else str(int(pf.alignment))
         out.append("P|%s|%s|align=%s|before=%s|keep=%s|bdr=%s|shd=%s" % (
-            p.style.name, esc(p.text), align, points(pf.space_before), val(pf.keep_with_next),
+            p.style.name, esc(paragraph_text(p)), align, points(pf.space_before), val(pf.keep_with_next),
             borders(ppr), shading(ppr)))
         for r in p.runs:
             f = r.font
             out.append("R|%s|b=%s|i=%s|u=%s|font=%s|size=%s|np=%s" % (
-                esc(r.text), val(r.bold), val(r.italic), underline(r.underline), val(f.name),
+                esc(run_text(r)), val(r.bold), val(r.italic), underline(r.underline), val(f.name),
                 points(f.size), val(f.no_proof)))
     for i, s in enumerate(d.sections, 1):
         for kind, part in (("H", s.header), ("F", s.footer)):

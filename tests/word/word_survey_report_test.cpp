@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 #include "testing/process.h"
 #include "word/office.h"
@@ -16,14 +15,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find_first_not_of(" \t\f") != std::string::npos) lines.push_back(line);
-  return lines;
-}
 
 TEST(WordSurveyReportTest, RendersTheFrameWithTrueTableOfContents) {
   const std::string dir = testing_support::MakeTempDir("word-survey");
@@ -38,12 +29,7 @@ TEST(WordSurveyReportTest, RendersTheFrameWithTrueTableOfContents) {
   EXPECT_THAT(dump, Contains("HX|2|DATE \\* MERGEFORMAT;PAGE \\* MERGEFORMAT"));
   EXPECT_THAT(dump, Contains("F|1|Quorvel survey report - confidential"));
   EXPECT_THAT(dump, Contains(HasSubstr("|image/png")));
-  std::map<std::string, int> stored;  // table of contents: entry -> page
-  for (const std::string& l : dump) {
-    if (l.rfind("T|", 0) != 0) continue;
-    const size_t a = l.find('|', 2), b = l.rfind('|');
-    stored[l.substr(a + 1, b - a - 1)] = std::stoi(l.substr(b + 1));
-  }
+  const auto stored = word_testing::StoredContents(dump);  // entry -> page
   EXPECT_EQ(stored.size(), 16u);  // the summary, 2 parts, 2 sections, 10 questions, the close
   EXPECT_EQ(stored.count("Scoring for question 1"), 0u);  // Heading 5 is not listed
 
@@ -54,10 +40,10 @@ TEST(WordSurveyReportTest, RendersTheFrameWithTrueTableOfContents) {
   EXPECT_GE(pages, 5);
   const std::regex header_line(R"(^\s*\S+\s{4,}(\d+)\s*$)");
   std::smatch m;
-  for (const std::string& line : Lines(word_testing::PdfPageText(pdf, 1)))
+  for (const std::string& line : word_testing::PdfPageLines(pdf, 1))
     EXPECT_FALSE(std::regex_match(line, m, header_line)) << "a header on the title page: " << line;
   for (int page = 2; page <= pages; ++page) {
-    const auto lines = Lines(word_testing::PdfPageText(pdf, page));
+    const auto lines = word_testing::PdfPageLines(pdf, page);
     ASSERT_FALSE(lines.empty()) << page;
     ASSERT_TRUE(std::regex_match(lines.front(), m, header_line)) << "page " << page << ": " << lines.front();
     EXPECT_EQ(std::stoi(m[1]), page) << "the page number in the header";
@@ -65,14 +51,7 @@ TEST(WordSurveyReportTest, RendersTheFrameWithTrueTableOfContents) {
   }
   // Page 2 holds the table of contents; every entry's number is the page
   // on which LibreOffice placed the heading.
-  const std::string contents = word_testing::PdfPageText(pdf, 2);
-  const auto outline = word_testing::PdfOutline(pdf);
-  for (const auto& [text, page] : stored) {
-    EXPECT_THAT(contents, HasSubstr(text));
-    auto it = outline.find(text);
-    ASSERT_NE(it, outline.end()) << text;
-    EXPECT_EQ(page, it->second) << text;
-  }
+  EXPECT_THAT(word_testing::ContentsAgainstPdf(stored, pdf, 2), ::testing::IsEmpty());
   std::filesystem::remove_all(dir);
 }
 

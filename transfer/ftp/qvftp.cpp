@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "fs/atomic_file.h"
+#include "fs/rename_no_replace.h"
 #include "net/ftp.h"
 #include "net/trace.h"
 #include "qv/dispatch.h"
@@ -19,9 +21,13 @@ namespace qvsocket {
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+// A private name beside the response for the download: the process id and
+// a counter keep concurrent fetches apart; a name left by a killed process
+// whose id comes back is simply replaced.
+std::string IncomingName(const std::string& folder, const std::string& upper) {
+  static std::atomic<uint64_t> counter{0};
+  return folder + "/." + upper.substr(0, 160) + "." + std::to_string(getpid()) + "-" +
+         std::to_string(++counter) + ".incoming";
 }
 
 bool SameContent(const std::string& a, const std::string& b) {
@@ -101,9 +107,7 @@ int32_t QvFtp::GetFiles(const std::string& vstrDirectory) {
   for (bool more = net::FtpGetFirstFile(connection_, &entry); more;
        more = net::FtpGetNextFile(connection_, &entry)) {
     const std::string name = entry.name.substr(0, entry.name.find('\0'));
-    if (entry.directory || name.size() <= 3 ||
-        !qv::text::AsciiEqualsIgnoreCase(name.substr(name.size() - 4), ".WSR"))
-      continue;
+    if (!IsResponseFile(name, entry.directory)) continue;
     // The list grows to the count, keeping what it held beyond.
     ++count_;
     files_.resize(static_cast<size_t>(count_));
@@ -113,10 +117,7 @@ int32_t QvFtp::GetFiles(const std::string& vstrDirectory) {
   return count_;
 }
 
-bool QvFtp::SafeListedName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string::npos;
-}
+bool QvFtp::SafeListedName(const std::string& name) { return StaysInFolder(name); }
 
 const std::string& QvFtp::Entry(int32_t number) const {
   if (number < 1 || static_cast<size_t>(number) > files_.size())
@@ -129,36 +130,39 @@ std::string QvFtp::Fetch(const std::string& folder, int32_t number, int32_t* res
   *result = -1;
   if (!SafeListedName(name)) return "";
   const std::string upper = qv::text::AsciiUpper(name);
-  const std::string target = folder + "/" + upper;
-  if (!Exists(target)) {
-    *result = net::FtpGetFile(connection_, target, name, 0, 0);
-    return *result == 0 ? target : "";
+  // The download lands under a private name, with its data on disk; only
+  // then does it take a response name, and only a free one. So no file
+  // under a response's name is ever replaced or seen half written, and two
+  // fetches (other objects, other processes) never write the same file.
+  const std::string incoming = IncomingName(folder, upper);
+  {
+    files::AtomicFile out;
+    if (!out.Open(incoming).ok()) return "";
+    *result = net::FtpRetrieve(connection_, name, &out);
+    if (*result != 0) return "";
+    *result = -1;
+    if (!out.Commit(files::Durability::kFileOnly).ok()) return "";
   }
-  // The name is taken: fetch beside it, then look along TARGET, STEM~2.WSR,
-  // STEM~3.WSR, ... for a copy of this very response (fetched before, when
-  // its deletion failed) or else the first free name.
-  const std::string incoming = folder + "/." + upper + ".incoming";
-  *result = net::FtpGetFile(connection_, incoming, name, 0, 0);
-  if (*result != 0) return "";
+  // The response's name is TARGET, else the first of STEM~2.WSR,
+  // STEM~3.WSR, ... that is free or already holds these very bytes (this
+  // response fetched before, when its deletion failed, or by another
+  // collector at the same moment): those are kept, not stored twice.
   const std::string stem = upper.substr(0, upper.size() - 4), ext = upper.substr(upper.size() - 4);
   for (int k = 1; k < 10000; ++k) {
     const std::string candidate =
-        k == 1 ? target : folder + "/" + stem + "~" + std::to_string(k) + ext;
-    if (Exists(candidate)) {
-      if (SameContent(incoming, candidate)) {
-        unlink(incoming.c_str());
-        return candidate;
-      }
-      continue;
-    }
-    // link() never replaces a file that appeared in the meantime.
-    if (link(incoming.c_str(), candidate.c_str()) == 0) {
+        k == 1 ? folder + "/" + upper : folder + "/" + stem + "~" + std::to_string(k) + ext;
+    const files::Status moved = files::RenameNoReplace(incoming, candidate);
+    if (!moved.ok() && moved.error() != EEXIST) break;
+    if (!moved.ok()) {
+      if (!SameContent(incoming, candidate)) continue;
       unlink(incoming.c_str());
-      // The new name must reach the disk before the server's copy goes.
-      if (!files::SyncFolder(folder).ok()) break;
-      return candidate;
     }
-    if (errno != EEXIST) break;
+    // The name must reach the disk before the server's copy goes (a copy
+    // found in place may have been moved there a moment ago by another
+    // fetch that has not synced yet).
+    if (!files::SyncFolder(folder).ok()) return "";
+    *result = 0;
+    return candidate;
   }
   unlink(incoming.c_str());
   *result = -1;
@@ -169,8 +173,8 @@ int32_t QvFtp::GetWSRFile(const std::string& vstrToFolderName, int32_t vlngFileN
   int32_t result;
   const std::string path = Fetch(vstrToFolderName, vlngFileNumber, &result);
   if (static_cast<int16_t>(result) < 0) return static_cast<int16_t>(result);
-  // The server's copy goes next. The download is already flushed to disk
-  // with its folder entry (and a renamed copy's folder synced in Fetch).
+  // The server's copy goes next: Fetch has put the download on disk under
+  // its name and synced the folder.
   return static_cast<int16_t>(net::FtpDeleteFile(connection_, Entry(vlngFileNumber)));
 }
 

@@ -81,8 +81,9 @@ TEST_F(WordTest, ReportBodyReadsBackWithPythonDocx) {
       "R|Part A|b=-|i=-|u=-|font=-|size=-|np=1",
       "P|Normal||align=-|before=-|keep=-|bdr=-|shd=-",
       "P|Heading 4|Q1. How was it?|align=-|before=-|keep=-|bdr=-|shd=pct10",
-      "P|List 2|\xC2\xA8  Fair (go to Q3)|align=-|before=-|keep=-|bdr=-|shd=-",
-      "R|\xC2\xA8  |b=-|i=-|u=-|font=Wingdings|size=-|np=1",
+      // The box typed in Wingdings is stored as a symbol character.
+      "P|List 2|{Wingdings F0A8}  Fair (go to Q3)|align=-|before=-|keep=-|bdr=-|shd=-",
+      "R|{Wingdings F0A8}  |b=-|i=-|u=-|font=Wingdings|size=-|np=1",
       // The name saved and set back is direct formatting from here on.
       "R|Fair|b=-|i=-|u=-|font=Times New Roman|size=-|np=1",
       "R| (go to Q3)|b=1|i=-|u=-|font=Times New Roman|size=-|np=1",

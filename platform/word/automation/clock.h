@@ -1,16 +1,17 @@
-// Dates and times as the engine writes them.
+// Dates and times as the engine writes them. The date and time of fields
+// are the user's short formats (shell/date_format.h).
 #pragma once
 
 #include <ctime>
 #include <string>
 
+#include "shell/date_format.h"
+
 namespace word::automation {
 
-// The date in the user's short date format (LC_TIME of the environment;
-// month/day/year with two-digit years in the C locale).
-std::string ShortDate(std::time_t t);
-// The time in the user's format (hours and minutes).
-std::string ShortTime(std::time_t t);
+using shell::ShortDate;
+using shell::ShortTime;
+
 // W3C date and time in UTC, for document properties.
 std::string W3cDateTime(std::time_t t);
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "automation/objects.h"
-#include "docx/docx_writer.h"
+#include "model/shading.h"
 #include "qv/dispatch.h"
 #include "word/constants.h"
 
@@ -387,7 +387,7 @@ int32_t Shading::get_Texture() {
 }
 
 void Shading::put_Texture(int32_t value) {
-  if (!docx::ShadingPattern(value)) Raise(errors::kValueOutOfRange, "texture " + std::to_string(value));
+  if (!model::ShadingPattern(value)) Raise(errors::kValueOutOfRange, "texture " + std::to_string(value));
   ForEachParagraph(t_, [value](model::Paragraph& p) {
     if (value == wdTextureNone) p.format.shading_texture.reset();
     else p.format.shading_texture = value;

@@ -13,12 +13,22 @@
 #include "model/selection.h"
 #include "qv/error.h"
 #include "qv/variant.h"
+#include "word/constants.h"
 
 namespace word::automation {
 
 // Raises error `number` with the source "Word" and the word processor's
 // description for it, followed by `detail` when given.
 [[noreturn]] void Raise(int32_t number, const std::string& detail = {});
+
+// Whether a wdSeek number opens a header, or a footer (the primary one and
+// the current page's are the same: only primary headers are kept).
+inline bool IsHeaderSeek(int32_t v) {
+  return v == wdSeekCurrentPageHeader || v == wdSeekPrimaryHeader;
+}
+inline bool IsFooterSeek(int32_t v) {
+  return v == wdSeekCurrentPageFooter || v == wdSeekPrimaryFooter;
+}
 
 // The document window: its view, panes, zoom, and which header or footer
 // the view has open for editing.
@@ -30,7 +40,8 @@ struct WindowState {
   int32_t seek = 0;  // wdSeekMainDocument, or the header or footer open
   size_t seek_section = 0;
   model::Pos main_anchor, main_active;  // the selection in the main text while away
-  bool seeking_footer() const { return seek == 4 || seek == 10; }
+  model::CharFormat main_format, main_pending;  // and its insertion point's formatting
+  bool seeking_footer() const { return IsFooterSeek(seek); }
 };
 
 struct DocState {

@@ -82,13 +82,6 @@ const qv::InterfaceInfo& _HeadersFooters::Describe() {
 
 namespace automation {
 
-namespace {
-
-bool IsHeaderSeek(int32_t v) { return v == wdSeekCurrentPageHeader || v == wdSeekPrimaryHeader; }
-bool IsFooterSeek(int32_t v) { return v == wdSeekCurrentPageFooter || v == wdSeekPrimaryFooter; }
-
-}  // namespace
-
 void Seek(DocState& d, int32_t target) {
   WindowState& win = d.window;
   model::Selection& sel = d.selection;
@@ -97,6 +90,9 @@ void Seek(DocState& d, int32_t target) {
       const model::Story& body = d.doc.body();
       sel.MoveTo(d.doc.body_ptr(), Clamp(body, win.main_active));
       sel.Select(Clamp(body, win.main_anchor), Clamp(body, win.main_active));
+      // Where it was, as it was: bold switched on before the header was
+      // opened is still on for the text typed next.
+      if (win.main_anchor == win.main_active) sel.RestoreFormat(win.main_format, win.main_pending);
       win.seek = wdSeekMainDocument;
     }
     return;
@@ -108,6 +104,8 @@ void Seek(DocState& d, int32_t target) {
   if (win.seek == wdSeekMainDocument) {
     win.main_anchor = sel.anchor();
     win.main_active = sel.active();
+    win.main_format = sel.insertion_format();
+    win.main_pending = sel.pending_format();
     win.seek_section = sel.in_main_story() ? d.doc.SectionOf(sel.start().para) : 0;
   }
   win.seek = target;

@@ -27,8 +27,4 @@ struct WriteContext {
 // The package's bytes. Throws std::runtime_error when it cannot be built.
 std::string BuildDocx(const model::Document& doc, const WriteContext& context);
 
-// The pattern name of a shading texture (wdTexture number), or nullptr when
-// the file format has no pattern for it.
-const char* ShadingPattern(int texture);
-
 }  // namespace word::docx

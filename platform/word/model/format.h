@@ -18,6 +18,8 @@ inline constexpr int kUnderlineDouble = 3;
 inline constexpr int kUnderlineDotted = 4;
 inline constexpr int kUnderlineThick = 6;
 inline constexpr int kUnderlineDash = 7;
+inline constexpr int kUnderlineDotDash = 9;
+inline constexpr int kUnderlineDotDotDash = 10;
 inline constexpr int kUnderlineWavy = 11;
 
 // Paragraph alignment (the automation numbers).
@@ -58,7 +60,7 @@ struct ParaFormat {
   std::optional<double> left_indent;        // points
   std::optional<double> first_line_indent;  // points; negative: hanging
   Borders borders;
-  std::optional<int> shading_texture;  // automation texture number
+  std::optional<int> shading_texture;  // automation texture number (model/shading.h)
 
   bool operator==(const ParaFormat&) const = default;
 };

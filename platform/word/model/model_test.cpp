@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/document.h"
 #include "model/selection.h"
+#include "model/shading.h"
 #include "qv/text.h"
 
 namespace word::model {
@@ -171,6 +174,56 @@ TEST(SelectionTest, StyleDropsCharacterFormattingOverHalfTheParagraph) {
   }
 }
 
+TEST(SelectionTest, StyleKeepsWhatWasSetOnTheInsertionPoint) {
+  struct Case {
+    const char* name;
+    void (*before)(Selection&);  // what happens before the style is applied
+    int style;
+    std::optional<bool> bold;    // the insertion point's direct bold after it
+    std::optional<double> size;
+  };
+  const Case cases[] = {
+      {"bold switched on in an empty paragraph",
+       [](Selection& s) { s.FormatChars([](CharFormat& f) { f.bold = true; }); }, kStyleList2,
+       true, std::nullopt},
+      {"bold switched on behind plain text",
+       [](Selection& s) {
+         s.TypeText(U("Answer "));
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+       },
+       kStyleList2, true, std::nullopt},
+      {"carried over a paragraph mark",
+       [](Selection& s) {
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+         s.TypeParagraph();
+       },
+       kStyleList2, true, std::nullopt},
+      {"bold switched off only restated Normal: a heading's own bold applies",
+       [](Selection& s) { s.FormatChars([](CharFormat& f) { f.bold = false; }); }, HeadingStyle(4),
+       std::nullopt, std::nullopt},
+      {"formatting typed into the text follows the text",
+       [](Selection& s) {
+         s.FormatChars([](CharFormat& f) { f.size = 18; });
+         s.TypeText(U(" "));
+       },
+       kStyleNormal, std::nullopt, std::nullopt},
+      {"a move forgets what was set",
+       [](Selection& s) {
+         s.TypeText(U("ab"));
+         s.FormatChars([](CharFormat& f) { f.bold = true; });
+         s.MoveLeft(kUnitCharacter, 1, false);
+       },
+       kStyleList2, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.before(f.sel);
+    f.sel.ApplyStyle(c.style);
+    EXPECT_EQ(f.sel.insertion_format().bold, c.bold) << c.name;
+    EXPECT_EQ(f.sel.insertion_format().size, c.size) << c.name;
+  }
+}
+
 TEST(SelectionTest, SectionBreaksMakeAndJoinSections) {
   Fixture f;
   f.sel.TypeText(U("one"));
@@ -212,6 +265,23 @@ TEST(DocumentTest, HeadersLinkToThePreviousSection) {
   EXPECT_EQ(f.doc.HeaderStory(2, false), f.doc.HeaderStory(1, false));
   f.doc.SetLinked(1, false, true);
   EXPECT_EQ(f.doc.HeaderStory(2, false), f.doc.HeaderStory(0, false));
+}
+
+TEST(ShadingTest, TexturesWithAPatternAreKeptOthersRefused) {
+  struct Case {
+    int texture;
+    const char* pattern;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, "clear"},   {50, "pct5"},  {100, "pct10"}, {125, "pct12"}, {375, "pct37"},
+      {875, "pct87"}, {950, "pct95"}, {1000, "solid"}, {123, nullptr}, {-1, nullptr},
+      {1050, nullptr}, {25, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* pattern = ShadingPattern(c.texture);
+    if (!c.pattern) EXPECT_EQ(pattern, nullptr) << c.texture;
+    else EXPECT_STREQ(pattern, c.pattern) << c.texture;
+  }
 }
 
 }  // namespace

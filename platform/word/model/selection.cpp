@@ -13,6 +13,7 @@ Selection::Selection(Document* doc) : doc_(doc), story_(doc->body_ptr()) {
 void Selection::MoveTo(Pos p) {
   anchor_ = active_ = p;
   ip_ = story_->FormatAt(p);
+  pending_ = CharFormat{};
 }
 
 void Selection::MoveTo(std::shared_ptr<Story> story, Pos p) {
@@ -23,6 +24,7 @@ void Selection::MoveTo(std::shared_ptr<Story> story, Pos p) {
 void Selection::Select(Pos a, Pos b) {
   anchor_ = a;
   active_ = b;
+  pending_ = CharFormat{};
 }
 
 void Selection::ShiftForInsert(Pos at, size_t count) {
@@ -39,6 +41,7 @@ bool Selection::DeleteSelection() {
   doc_->Delete(*story_, a, b, true);
   anchor_ = active_ = a;
   ip_ = first;
+  pending_ = CharFormat{};
   return true;
 }
 
@@ -48,8 +51,10 @@ void Selection::TypeText(std::u32string_view text) {
   DeleteSelection();
   std::u32string piece;
   auto flush = [&] {
+    if (piece.empty()) return;
     active_ = story_->InsertText(active_, piece, ip_);
     anchor_ = active_;
+    pending_ = CharFormat{};  // the text carries it now
     piece.clear();
   };
   for (size_t i = 0; i < text.size(); ++i) {
@@ -93,6 +98,7 @@ void Selection::TypeBackspace() {
   doc_->Delete(*story_, before, active_, true);
   anchor_ = active_ = before;
   ip_ = story_->FormatAt(before);
+  pending_ = CharFormat{};
 }
 
 bool Selection::InsertBreak(int kind) {
@@ -118,6 +124,7 @@ bool Selection::InsertBreak(int kind) {
   DeleteSelection();
   active_ = story_->InsertText(active_, std::u32string(1, c), ip_);
   anchor_ = active_;
+  pending_ = CharFormat{};
   return true;
 }
 
@@ -125,6 +132,7 @@ void Selection::InsertObject(std::shared_ptr<const InlineObject> object) {
   DeleteSelection();
   active_ = story_->InsertObject(active_, std::move(object), ip_);
   anchor_ = active_;
+  pending_ = CharFormat{};
 }
 
 // --- formatting -----------------------------------------------------------
@@ -132,6 +140,7 @@ void Selection::InsertObject(std::shared_ptr<const InlineObject> object) {
 void Selection::FormatChars(const std::function<void(CharFormat&)>& change) {
   if (collapsed()) {
     change(ip_);
+    change(pending_);
     Paragraph& para = story_->at(active_.para);
     if (para.runs.empty()) change(para.mark);
     return;
@@ -150,7 +159,7 @@ void Selection::FormatParagraphs(const std::function<void(Paragraph&)>& change) 
   for (size_t i = first; i <= last; ++i) change(story_->at(i));
 }
 
-void Selection::ClearDirectChars(size_t index) {
+void Selection::ClearDirectChars(size_t index, const ResolvedChar& old_style) {
   Paragraph& para = story_->at(index);
   const size_t length = para.length();
   const size_t total = length > 0 ? length : 1;
@@ -180,16 +189,36 @@ void Selection::ClearDirectChars(size_t index) {
     if (underline) f.underline.reset();
   };
   story_->FormatChars({index, 0}, {index + 1, 0}, clear);
-  if (active_.para == index) clear(ip_);
+  if (active_.para != index) return;
+  // The insertion point follows its text, but keeps what was set on it and
+  // no text carries yet, unless that only restated the old style (a value
+  // equal to the style's is no formatting of its own).
+  const CharFormat own = ip_;
+  clear(ip_);
+  auto keep = [&](auto member, const auto& style_value) {
+    if (!(pending_.*member)) return;
+    if ((own.*member) && *(own.*member) != style_value) {
+      ip_.*member = own.*member;
+    } else {
+      (ip_.*member).reset();
+      (pending_.*member).reset();
+    }
+  };
+  keep(&CharFormat::font, old_style.font);
+  keep(&CharFormat::size, old_style.size);
+  keep(&CharFormat::bold, old_style.bold);
+  keep(&CharFormat::italic, old_style.italic);
+  keep(&CharFormat::underline, old_style.underline);
 }
 
 void Selection::ApplyStyle(int number) {
   const auto [first, last] = ParagraphSpan();
   for (size_t i = first; i <= last; ++i) {
     Paragraph& para = story_->at(i);
+    const ResolvedChar old_style = doc_->styles().Get(para.style).chars;
     para.style = number;
     para.format = ParaFormat{};
-    ClearDirectChars(i);
+    ClearDirectChars(i, old_style);
   }
 }
 

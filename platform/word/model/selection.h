@@ -13,6 +13,10 @@
 // - Applying a paragraph style replaces the paragraph's direct paragraph
 //   formatting and drops each direct character property that covers more
 //   than half of the paragraph's text (the mark, for an empty paragraph).
+//   The insertion point keeps what was set on it since it last moved or
+//   typed (bold switched on before the style, say), except a value that
+//   only restated the old style's; the rest of its formatting follows the
+//   text it stands in.
 // - Moving by words counts units as word_units.h describes. Without a line
 //   layout, a "line" is the paragraph: HomeKey and EndKey by line go to the
 //   start and the end of the paragraph's text.
@@ -87,8 +91,12 @@ class Selection {
   // Selects from `a` to `b`, the active end at `b`.
   void Select(Pos a, Pos b);
   // Collapses at `p`, keeping the insertion point's formatting (text was
-  // inserted at the selection by other means).
-  void Place(Pos p) { anchor_ = active_ = p; }
+  // inserted at the selection by other means, and carries what was set on
+  // the insertion point).
+  void Place(Pos p) {
+    anchor_ = active_ = p;
+    pending_ = CharFormat{};
+  }
   // Keeps the selection where it is after `count` characters were inserted
   // at `at` by someone else (a range): positions at or behind move along.
   void ShiftForInsert(Pos at, size_t count);
@@ -111,6 +119,15 @@ class Selection {
   // --- formatting ---
   // The insertion point's own formatting (what typing uses).
   const CharFormat& insertion_format() const { return ip_; }
+  // The part of it set on the collapsed insertion point since it last moved
+  // or typed: what no text carries yet.
+  const CharFormat& pending_format() const { return pending_; }
+  // Puts back an insertion point's formatting saved from these two (the
+  // selection returning to where it was).
+  void RestoreFormat(const CharFormat& format, const CharFormat& pending) {
+    ip_ = format;
+    pending_ = pending;
+  }
   void FormatChars(const std::function<void(CharFormat&)>& change);
   // The value of a resolved character property over the selection, or
   // nullopt when it differs between characters.
@@ -133,12 +150,13 @@ class Selection {
 
  private:
   int32_t Move(int unit, int32_t count, bool extend, bool left);
-  void ClearDirectChars(size_t para);
+  void ClearDirectChars(size_t para, const ResolvedChar& old_style);
 
   Document* doc_;
   std::shared_ptr<Story> story_;
   Pos anchor_, active_;
   CharFormat ip_;
+  CharFormat pending_;  // the properties of ip_ set since the last move or typing
 };
 
 template <class T>

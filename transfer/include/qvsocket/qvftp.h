@@ -17,16 +17,40 @@
 // failed) is recognised by its content and not stored twice. A listed
 // name holding "/" or "\", or that is "." or "..", is never fetched nor
 // deleted: it would reach outside the folder.
+//
+// Several objects (in threads of one process, or in several processes) may
+// fetch into one folder at once: a download lands under a private name
+// first and then takes its response name only while that name is free, so
+// two of them never overwrite each other, and one that finds the same bytes
+// already there (another fetch of the same response) keeps them once.
+// Private names start with "." and hold ".incoming"; a process killed
+// mid-download leaves them behind, and they may be removed whenever no
+// fetch into the folder is running.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "qv/bool.h"
 #include "qv/object.h"
+#include "qv/text.h"
 #include "qv/variant.h"
 
 namespace qvsocket {
+
+// True when a listed name may be fetched: it names a file inside the
+// target folder (no "/" or "\\", not "." or "..").
+inline bool StaysInFolder(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
+// True for the directory entries GetFiles lists: files whose name is
+// longer than 3 characters and ends in ".WSR" in any case.
+inline bool IsResponseFile(std::string_view name, bool directory) {
+  return !directory && name.size() > 3 &&
+         qv::text::AsciiEqualsIgnoreCase(name.substr(name.size() - 4), ".WSR");
+}
 
 class _qvFTP : public qv::Object {
  public:

@@ -91,6 +91,11 @@ bool Reader::Next(std::vector<std::string>* fields) {
     return false;
   }
   record_line_ = line_;
+  const uint64_t record_start = consumed_;
+  const auto too_long = [&] {
+    return Fail(record_line_, "a record longer than " + std::to_string(kMaxRecordBytes >> 20) +
+                                  " MiB");
+  };
   // Fields reuse the strings of the previous record (and their memory).
   size_t n = 0;
   for (;;) {
@@ -111,6 +116,7 @@ bool Reader::Next(std::vector<std::string>* fields) {
         for (size_t i = 0; i < len; ++i) line_ += start[i] == '\n';
         pos_ += len;
         consumed_ += len;
+        if (TooLong(record_start)) return too_long();
         if (!quote) continue;
         Get();  // the quote: a doubled one stands for itself
         if (Peek() != '"') break;
@@ -133,6 +139,7 @@ bool Reader::Next(std::vector<std::string>* fields) {
         field.append(buffer_.data() + pos_, i - pos_);
         consumed_ += i - pos_;
         pos_ = i;
+        if (TooLong(record_start)) return too_long();
         if (i < end_) break;
       }
       if (Peek() == '"') return Fail(line_, "a quote inside unquoted field " + std::to_string(n + 1));

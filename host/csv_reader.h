@@ -5,8 +5,8 @@
 // A byte order mark at the start is skipped and empty lines are skipped.
 // Every mistake is an error naming its line: a quote inside an unquoted
 // field, text after a closing quote, a quoted field never closed, bytes that
-// are not UTF-8. Memory stays at one record and a fixed buffer, whatever the
-// size of the file.
+// are not UTF-8, a record longer than kMaxRecordBytes. Memory stays at one
+// record and a fixed buffer, whatever the size of the file.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@
 #include <vector>
 
 namespace csv {
+
+// The longest record (one line, or several for quoted line ends) read, in
+// bytes: a longer one is an error, not a record held in memory.
+inline constexpr uint64_t kMaxRecordBytes = uint64_t{16} << 20;
 
 class Reader {
  public:
@@ -45,6 +49,8 @@ class Reader {
   int Peek();  // the next byte, or -1 at the end
   int Get();
   bool Fail(int64_t line, const std::string& what);
+  // True when the record that started at byte `start` has grown too long.
+  bool TooLong(uint64_t start) const { return consumed_ - start > kMaxRecordBytes; }
   bool Refill();
 
   std::FILE* file_ = nullptr;

@@ -157,8 +157,8 @@ size_t CaptureReply(char* data, size_t size, size_t n, void* user) {
 }
 
 size_t FeedListing(char* data, size_t size, size_t n, void* parser) {
-  static_cast<ListingParser*>(parser)->Feed(std::string_view(data, size * n));
-  return size * n;
+  // Anything but the count ends the transfer (CURLE_WRITE_ERROR).
+  return static_cast<ListingParser*>(parser)->Feed(std::string_view(data, size * n)) ? size * n : 0;
 }
 
 // Prepares the session's handle for one request of `path`. The handle's
@@ -325,6 +325,12 @@ int32_t FtpOpenDirectory(int32_t handle, const std::string& directory) {
       s->listing = parser.Finish();
       s->next = 0;
       return 0;
+    }
+    if (parser.over_limit()) {
+      trace.Write('*', "listing refused: more than " + std::to_string(kMaxListingLines) +
+                           " lines or " + std::to_string(kMaxListingBytes >> 20) + " MiB");
+      s->listing.clear();
+      return kFtpError;
     }
     if (!use_mlsd) break;
     s->mlsd = false;  // offered but refused: LIST from now on

@@ -50,7 +50,9 @@ int32_t FtpChangeDirectory(int32_t handle, const std::string& directory);
 int32_t FtpGetDirectory(int32_t handle, std::string* directory);
 
 // Lists `directory` ("" for the current one) and keeps the entries for
-// FtpGetFirstFile / FtpGetNextFile, which return false at the end.
+// FtpGetFirstFile / FtpGetNextFile, which return false at the end. A
+// listing longer than kMaxListingLines lines or kMaxListingBytes bytes
+// (ftp_listing.h) fails.
 int32_t FtpOpenDirectory(int32_t handle, const std::string& directory);
 bool FtpGetFirstFile(int32_t handle, FtpFileStatus* entry);
 bool FtpGetNextFile(int32_t handle, FtpFileStatus* entry);

@@ -143,12 +143,22 @@ std::vector<FtpFileStatus> ParseList(std::string_view text) {
   return parser.Finish();
 }
 
-void ListingParser::Feed(std::string_view data) {
+bool ListingParser::Feed(std::string_view data) {
+  if (over_limit_) return false;
+  for (char c : data) lines_ += c == '\n';
+  if (lines_ > kMaxListingLines || data.size() > kMaxListingBytes - bytes_) {
+    over_limit_ = true;
+    partial_.clear();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    return false;
+  }
+  bytes_ += data.size();
   while (!data.empty()) {
     const size_t end = data.find('\n');
     if (end == std::string_view::npos) {
       partial_.append(data);
-      return;
+      return true;
     }
     if (partial_.empty()) {
       Line(data.substr(0, end));
@@ -159,6 +169,7 @@ void ListingParser::Feed(std::string_view data) {
     }
     data.remove_prefix(end + 1);
   }
+  return true;
 }
 
 std::vector<FtpFileStatus> ListingParser::Finish() {

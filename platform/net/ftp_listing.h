@@ -30,13 +30,23 @@ std::vector<FtpFileStatus> ParseMlsd(std::string_view text);
 std::vector<FtpFileStatus> ParseList(std::string_view text);
 std::optional<FtpFileStatus> ParseListLine(std::string_view line);
 
+// The most a listing may hold: a server that sends more lines or bytes than
+// this gets its listing refused, instead of making the client hold an
+// unbounded list in memory. Half a million names is five times the largest
+// folder the collector is measured with.
+inline constexpr size_t kMaxListingLines = 500000;
+inline constexpr size_t kMaxListingBytes = size_t{64} << 20;
+
 // Parses a listing while it arrives, so that the whole text is never held:
 // Feed takes the pieces as they come (lines may be split anywhere), Finish
 // takes the last line when it has no line end and hands the entries over.
+// Feed returns false once the listing has gone past a limit above (and from
+// then on), keeping nothing of the excess.
 class ListingParser {
  public:
   explicit ListingParser(bool mlsd) : mlsd_(mlsd) {}
-  void Feed(std::string_view data);
+  bool Feed(std::string_view data);
+  bool over_limit() const { return over_limit_; }
   std::vector<FtpFileStatus> Finish();
 
  private:
@@ -45,6 +55,9 @@ class ListingParser {
   bool mlsd_;
   std::string partial_;  // a line not ended yet
   std::vector<FtpFileStatus> entries_;
+  size_t lines_ = 0;
+  size_t bytes_ = 0;
+  bool over_limit_ = false;
 };
 
 }  // namespace net

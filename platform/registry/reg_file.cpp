@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "fs/atomic_file.h"
@@ -347,6 +345,10 @@ std::string Decode(std::string_view bytes) {
   return internal::LegacyToUtf8(bytes);
 }
 
+std::string TooLarge() {
+  return "the file is larger than " + std::to_string(kMaxRegFileBytes >> 20) + " MiB";
+}
+
 LONG Apply(const Op& op) {
   UniqueKey key;
   LONG rc = ERROR_SUCCESS;
@@ -422,6 +424,10 @@ LONG ExportRegFile(HKEY root, std::string_view sub_key, const std::string& file,
 }
 
 LONG ImportRegText(std::string_view bytes, std::string* error) {
+  if (bytes.size() > kMaxRegFileBytes) {
+    *error = TooLarge();
+    return ERROR_INVALID_DATA;
+  }
   const std::string text = Decode(bytes);
   std::vector<Op> ops;
   Parser parser(text, &ops);
@@ -450,14 +456,34 @@ LONG ImportRegText(std::string_view bytes, std::string* error) {
 }
 
 LONG ImportRegFile(const std::string& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     *error = "cannot open " + file + ": " + std::strerror(errno);
     return ERROR_FILE_NOT_FOUND;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  LONG rc = ImportRegText(ss.str(), error);
+  // Read up to one byte past the limit: a file (or pipe) that holds more is
+  // refused without reading the rest.
+  std::string bytes;
+  char chunk[1 << 16];
+  LONG rc = ERROR_SUCCESS;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = "cannot read: " + std::string(std::strerror(errno));
+      rc = ERROR_INVALID_DATA;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() > kMaxRegFileBytes) {
+      *error = TooLarge();
+      rc = ERROR_INVALID_DATA;
+      break;
+    }
+  }
+  ::close(fd);
+  if (rc == ERROR_SUCCESS) rc = ImportRegText(bytes, error);
   if (rc != ERROR_SUCCESS) *error = file + ": " + *error;
   return rc;
 }

@@ -22,6 +22,7 @@
 //   ; comment
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -45,10 +46,15 @@ enum class RegFormat { kVersion5, kRegedit4 };
 REGISTRY_EXPORT LONG ExportRegFile(HKEY root, std::string_view sub_key, const std::string& file,
                                    RegFormat format, std::string* error);
 
+// The largest .reg file imported: a larger one is refused (ERROR_INVALID_DATA)
+// before it is read further, rather than held in memory.
+inline constexpr size_t kMaxRegFileBytes = size_t{64} << 20;
+
 // Carries out the .reg file `file`, or its contents `bytes`. All or nothing:
 // the file is read whole first, and a malformed line aborts the import with
 // *error naming its line, before anything is written; the writes then go in
-// one transaction per hive. ERROR_INVALID_DATA for a malformed file.
+// one transaction per hive. ERROR_INVALID_DATA for a malformed file or one
+// larger than kMaxRegFileBytes. `file` may be a pipe.
 REGISTRY_EXPORT LONG ImportRegFile(const std::string& file, std::string* error);
 REGISTRY_EXPORT LONG ImportRegText(std::string_view bytes, std::string* error);
 

@@ -120,14 +120,36 @@ LoadResult LoadPicture(const std::string& path) {
     r.detail = path + ": " + std::strerror(errno);
     return r;
   }
-  auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
-                                            std::istreambuf_iterator<char>());
+  return ReadPicture(std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>()),
+                     path);
+}
+
+LoadResult ReadPicture(std::shared_ptr<const std::string> data, const std::string& path) {
+  LoadResult r;
   const char* kind = Kind(*data);
   int w = 0, h = 0, comp = 0;
-  if (!kind || data->size() > static_cast<size_t>(INT32_MAX) ||
-      !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data->data()),
-                             static_cast<int>(data->size()), &w, &h, &comp) ||
-      w <= 0 || h <= 0) {
+  const bool read = kind && data->size() <= static_cast<size_t>(INT32_MAX) &&
+                    stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data->data()),
+                                          static_cast<int>(data->size()), &w, &h, &comp);
+  // stb_image refuses on its own a PNG header whose pixels would not fit in
+  // 1 GiB of memory, without telling the size: the header says it.
+  if (!read && kind && std::strcmp(kind, "png") == 0 && data->size() >= 24 &&
+      data->compare(12, 4, "IHDR") == 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data->data());
+    if (Be32(p + 16) <= INT32_MAX && Be32(p + 20) <= INT32_MAX) {
+      w = static_cast<int>(Be32(p + 16));
+      h = static_cast<int>(Be32(p + 20));
+    }
+  }
+  const std::string most = std::to_string(kMaxPixels) + " a picture may have";
+  if (int64_t{w} * h > kMaxPixels) {
+    r.error = LoadError::kNotAPicture;
+    r.detail = path + " claims " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels, more than the " + most;
+    return r;
+  }
+  if (!read || w <= 0 || h <= 0) {
     r.error = LoadError::kNotAPicture;
     r.detail = path + " is not a PNG, JPEG, GIF or BMP picture";
     return r;

@@ -21,7 +21,7 @@ function(qv_add_component NAME)
   target_link_options(${NAME} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
   if(QV_SANITIZE)
     # The sanitizer runtime comes from the executable that loads the library.
-    target_link_options(${NAME} PRIVATE -Wl,--allow-shlib-undefined)
+    target_link_options(${NAME} PRIVATE -Wl,--allow-shlib-undefined ${QV_SANITIZER_SHLIB_OPTIONS})
   endif()
   set_target_properties(${NAME} PROPERTIES
     INSTALL_RPATH "$ORIGIN/..")

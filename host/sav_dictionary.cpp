@@ -97,7 +97,11 @@ bool LoadSavDictionary(const std::string& path, SavDictionary* dict, std::string
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  return ParseSavDictionary(buffer.str(), path, dict, error);
+}
+
+bool ParseSavDictionary(const std::string& text, const std::string& path, SavDictionary* dict,
+                        std::string* error) {
   json doc;
   try {
     doc = json::parse(text);

@@ -42,4 +42,8 @@ struct SavDictionary {
 // line and what is wrong.
 bool LoadSavDictionary(const std::string& path, SavDictionary* dict, std::string* error);
 
+// The same for the dictionary's text; `path` names it in errors.
+bool ParseSavDictionary(const std::string& text, const std::string& path, SavDictionary* dict,
+                        std::string* error);
+
 }  // namespace qvhost

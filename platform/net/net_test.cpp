@@ -119,5 +119,35 @@ TEST(FtpListingTest, ParsesAListingInPiecesAsWhole) {
   }
 }
 
+// A listing at its limits is parsed whole; one line or byte more is refused,
+// from then on, and nothing of it is kept.
+TEST(FtpListingTest, RefusesAListingPastItsLimits) {
+  const std::string line = "type=file;size=1; a.wsr\n";
+  std::string lines;
+  for (size_t i = 0; i < kMaxListingLines; ++i) lines += line;
+  const struct {
+    std::string text;  // fed in pieces of 64 KiB
+    bool refused;
+  } kCases[] = {
+      {lines, false},
+      {lines + line, true},
+      {std::string(kMaxListingBytes, 'x'), false},  // one line of the most bytes
+      {std::string(kMaxListingBytes + 1, 'x'), true},
+  };
+  for (const auto& c : kCases) {
+    ListingParser parser(true);
+    bool fed = true;
+    for (size_t at = 0; at < c.text.size(); at += 1 << 16)
+      fed = parser.Feed(std::string_view(c.text).substr(at, 1 << 16)) && fed;
+    EXPECT_EQ(!fed, c.refused) << c.text.size();
+    EXPECT_EQ(parser.over_limit(), c.refused);
+    if (c.refused) {
+      EXPECT_FALSE(parser.Feed("\n")) << "refused from then on";
+    }
+    const auto entries = parser.Finish();
+    EXPECT_EQ(entries.size(), c.refused ? 0 : c.text.front() == 't' ? kMaxListingLines : 0);
+  }
+}
+
 }  // namespace
 }  // namespace net

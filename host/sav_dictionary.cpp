@@ -111,6 +111,13 @@ bool ParseSavDictionary(const std::string& text, const std::string& path, SavDic
     const size_t at = what.find("at line ");
     *error = path + ": " + (at == std::string::npos ? what : what.substr(at + 3));
     return false;
+  } catch (const json::out_of_range& e) {
+    // A number too large for a double ("1E400"): nlohmann::json throws this
+    // one, not a parse_error, and names no line.
+    const std::string what = e.what();
+    const size_t at = what.find("number overflow");
+    *error = path + ": " + (at == std::string::npos ? what : what.substr(at));
+    return false;
   }
   if (!doc.is_object()) {
     *error = path + ": the dictionary must be an object with \"variables\"";

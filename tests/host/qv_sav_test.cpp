@@ -140,6 +140,8 @@ TEST_F(QvSavTest, MistakesAreNamedAndLeaveNoFile) {
        "column 2 \"AGE\" has the name of column 1 \"Age\""},
       {"dictionary not JSON", good, "{\"variables\": {\n  \"a\": {\"label\": \"x\",}\n}}",
        "line 2, column"},
+      {"number beyond a double", good, "{\"variables\": {\"a\": {\"width\": 1E400}}}",
+       "number overflow parsing '1E400'"},
       {"unknown key", good, "{\"variables\": {\n \"a\": {\"lable\": \"x\"}}}",
        "line 2: variable \"a\": unknown key \"lable\""},
       {"not a column", good, "{\"variables\": {\n\n \"c\": {}}}",

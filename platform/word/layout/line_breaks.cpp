@@ -28,6 +28,24 @@ icu::BreakIterator* UnicodeLineIterator() {
 
 bool IsHangingSpace(char32_t c) { return c == U' ' || c == U'\u3000'; }
 
+namespace {
+
+bool IsAsianLetter(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3041 && c <= 0x30FF) || (c >= 0x3131 && c <= 0x318F) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+bool IsOtherLetterOrDigit(char32_t c) { return !IsAsianLetter(c) && u_isalnum(static_cast<UChar32>(c)); }
+
+}  // namespace
+
+double AutospaceBefore(char32_t prev, char32_t c, double prev_size) {
+  const bool change = (IsAsianLetter(prev) && IsOtherLetterOrDigit(c)) ||
+                      (IsOtherLetterOrDigit(prev) && IsAsianLetter(c));
+  return change ? prev_size / 5 : 0;
+}
+
 LineBreaker::LineBreaker(std::u32string_view text) : text_(text), opportunity_(text.size() + 1, false) {
   const size_t n = text.size();
   if (n == 0) return;

@@ -45,4 +45,10 @@ class LineBreaker {
 // Characters that take no room at the end of a line.
 bool IsHangingSpace(char32_t c);
 
+// The room LibreOffice leaves between `prev` and `c` when one is an
+// ideograph, kana or Hangul and the other a letter or digit of another
+// script ("aa服", "服务xx", "12服"): a fifth of `prev_size`, the size of
+// the text before. None beside spaces or punctuation ("aa 服", "服务.x").
+double AutospaceBefore(char32_t prev, char32_t c, double prev_size);
+
 }  // namespace word::layout

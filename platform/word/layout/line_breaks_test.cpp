@@ -104,5 +104,27 @@ TEST(LineBreakerTest, OpportunitiesOfTokens) {
   }
 }
 
+TEST(LineBreakerTest, RoomBetweenAsianAndOtherScripts) {
+  // Gaps read from LibreOffice's PDF of paragraphs in Times New Roman
+  // (12 pt unless said), between the advance of one word and the start of
+  // the next.
+  struct Case {
+    char32_t prev, c;
+    double size, room;
+  };
+  const Case cases[] = {
+      {U'a', U'服', 12, 2.4}, {U'务', U'x', 12, 2.4},  // "aa服务xx"
+      {U'а', U'服', 12, 2.4},                            // "Да服务"
+      {U'2', U'服', 12, 2.4}, {U'务', U'3', 12, 2.4},  // "12服务34"
+      {U'a', U'服', 20, 4.0},                            // "aa服务xx" at 20 pt
+      {U' ', U'服', 12, 0},   {U'务', U' ', 12, 0},    // "aa 服务 xx"
+      {U'务', U'.', 12, 0},   {U'.', U'x', 12, 0},     // "服务.x"
+      {U'a', U'b', 12, 0},    {U'服', U'务', 12, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(AutospaceBefore(c.prev, c.c, c.size), c.room)
+        << static_cast<uint32_t>(c.prev) << " " << static_cast<uint32_t>(c.c);
+}
+
 }  // namespace
 }  // namespace word::layout

@@ -46,6 +46,7 @@ struct Glyph {
   double size;
   double width = -1;   // fixed width (a picture); -1: measured from the text
   double height = -1;  // fixed height (a picture)
+  const Face* base = nullptr;  // the face asked for, when `face` is a fallback
 };
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u3000'; }
@@ -88,7 +89,8 @@ class ParagraphLayout {
           hard = true;
           break;
         }
-        const double w = c == model::kTab ? (std::floor(x / kTabStop) + 1) * kTabStop - x : advance_[i];
+        double w = c == model::kTab ? (std::floor(x / kTabStop) + 1) * kTabStop - x : advance_[i];
+        if (i > start) w += AutospaceBefore(glyphs[i - 1].c, c, glyphs[i - 1].size);
         if (x + w > width + 0.01) {
           end = breaker.LineEnd(start, i);
           break;
@@ -166,7 +168,10 @@ class ParagraphLayout {
 
   static void AddHeights(const std::vector<Glyph>& g, size_t a, size_t b, Line* line) {
     for (size_t i = a; i < b; ++i) {
-      const double h = g[i].height >= 0 ? g[i].height : FontCatalog::LineHeight(*g[i].face, g[i].size);
+      // A fallback face draws the character but leaves the line as high
+      // as the font asked for makes it.
+      const Face& metrics = g[i].base ? *g[i].base : *g[i].face;
+      const double h = g[i].height >= 0 ? g[i].height : FontCatalog::LineHeight(metrics, g[i].size);
       line->height = std::max(line->height, h);
       if (!IsSpace(g[i].c) && !IsHardBreak(g[i].c) && g[i].c != model::kTab) line->has_text = true;
     }
@@ -215,7 +220,8 @@ class Paginator {
       const model::ResolvedChar c = model::Resolve(style.chars, r.format);
       const Face* face = &FaceOf(c);
       if (!r.object) {
-        for (char32_t ch : r.text) out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size});
+        for (char32_t ch : r.text)
+          out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face});
         continue;
       }
       if (const model::Picture* pic = r.object->picture()) {
@@ -292,7 +298,7 @@ class Paginator {
       std::vector<Glyph> glyphs;
       for (char32_t c : entry.text)
         glyphs.push_back({c, DrawnIn(face, style.chars.font, style.chars.bold, style.chars.italic, c),
-                          style.chars.size});
+                          style.chars.size, -1, -1, &face});
       const double width = TextWidth(section) - style.left_indent;
       const double line_height = FontCatalog::LineHeight(face, style.chars.size);
       b.lines = paragraphs_.Lines(glyphs, width, style.first_line_indent, line_height);
@@ -329,7 +335,54 @@ class Paginator {
     }
   }
 
-  double PageHeight(size_t section) const { return doc_.sections()[section].page.text_height(); }
+  // The height left for the body: a header or footer taller than its
+  // margin pushes the body's edge back (the body starts right below the
+  // header and ends right above the footer, with no gap), as LibreOffice
+  // lays out a .docx.
+  double PageHeight(size_t section) {
+    if (body_heights_.size() != doc_.sections().size()) {
+      body_heights_.clear();
+      for (size_t k = 0; k < doc_.sections().size(); ++k) {
+        const model::PageSetup& pg = doc_.sections()[k].page;
+        const double top = std::max(pg.top_margin, pg.header_distance + StoryHeight(HeaderOf(k, true), k));
+        const double bottom =
+            std::max(pg.bottom_margin, pg.footer_distance + StoryHeight(HeaderOf(k, false), k));
+        body_heights_.push_back(pg.page_height - top - bottom);
+      }
+    }
+    return body_heights_[section];
+  }
+
+  // The header (or footer) section `k` shows: its own, or the one it is
+  // linked to.
+  const model::Story* HeaderOf(size_t k, bool header) const {
+    for (size_t j = k + 1; j-- > 0;) {
+      const model::HeaderFooter& hf = header ? doc_.sections()[j].header : doc_.sections()[j].footer;
+      if (!hf.linked || j == 0) return hf.story.get();
+    }
+    return nullptr;
+  }
+
+  // The height of a header or footer story laid out on the page of
+  // section `k`.
+  double StoryHeight(const model::Story* story, size_t k) {
+    if (!story) return 0;
+    double height = 0, prev_after = 0;
+    for (size_t i = 0; i < story->size(); ++i) {
+      const Paragraph& p = story->at(i);
+      const Style& style = doc_.styles().Get(p.style);
+      const double before = p.format.space_before.value_or(style.space_before);
+      const double left = p.format.left_indent.value_or(style.left_indent);
+      const double first = p.format.first_line_indent.value_or(style.first_line_indent);
+      const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
+      const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
+      height += i == 0 ? before : std::max(prev_after, before);
+      for (const Line& l : paragraphs_.Lines(GlyphsOf(p, style, 1), TextWidth(k) - left, first, mark_height))
+        height += l.height;
+      prev_after = p.format.space_after.value_or(style.space_after);
+    }
+    return height;
+  }
 
   // Height of the chain of kept-together blocks from `first`: every block
   // up to the first one not kept with the next, and that one's first line.
@@ -458,6 +511,7 @@ class Paginator {
   FontCatalog& fonts_;
   ParagraphLayout paragraphs_;
   std::vector<Block> blocks_;
+  std::vector<double> body_heights_;  // by section
   std::map<const model::TocSpec*, std::vector<model::TocEntry>> toc_entries_;
 };
 

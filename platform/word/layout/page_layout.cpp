@@ -268,6 +268,14 @@ class Paginator {
     while (leading < glyphs.size() &&
            (glyphs[leading].c == model::kPageBreak || glyphs[leading].c == model::kColumnBreak))
       ++leading;
+    if (leading > 0 && leading == glyphs.size()) {
+      // A paragraph holding nothing but the break is an empty line where
+      // it stands, the break after it: at a full page's bottom the line
+      // opens a page of its own, which the break leaves blank.
+      b.lines.push_back({mark_height, 0, true, false});
+      blocks_.push_back(std::move(b));
+      return;
+    }
     if (leading > 0) {
       b.break_before = true;
       glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(leading));

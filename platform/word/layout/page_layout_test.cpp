@@ -107,6 +107,25 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Heading(1, "After the break");
        },
        2, 2, 2},
+      // A paragraph holding only a page break stays where it is; when it
+      // does not fit below a full page, it opens a page the break leaves
+      // blank.
+      {"page break alone in a paragraph",
+       [](Doc& d) {
+         d.Lines(45);
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(1, "next");
+       },
+       46, 2, 2},
+      {"page break alone in a paragraph below a full page",
+       [](Doc& d) {
+         d.Lines(46);
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(1, "next");
+       },
+       47, 3, 3},
       {"section break",
        [](Doc& d) {
          d.Lines(1);

@@ -412,9 +412,8 @@ int main(int argc, char** argv) {
   const std::string server_dir = ServerDir();
   const std::string out = testing_support::MakeTempDir("transfer-bench");
   if (s.Wants("http") || s.Wants("bigftp")) MakeFile(server_dir + "/big.bin", s.mb);
-  std::printf("median of %d runs unless said otherwise; load average when starting: ", s.runs);
-  std::fflush(stdout);
-  std::system("cut -d' ' -f1-3 /proc/loadavg");
+  std::printf("median of %d runs unless said otherwise; load average when starting: %s\n", s.runs,
+              qvbench::LoadAverages().c_str());
   if (s.Wants("http")) HttpSection(s, server_dir, out);
   if (s.Wants("bigftp")) BigFtpSection(s, server_dir, out);
   if (s.Wants("collect")) CollectSection(s, server_dir, out);

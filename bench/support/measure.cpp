@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 extern char** environ;
 
@@ -118,6 +119,13 @@ void Check(bool ok, const std::string& what) {
   if (ok) return;
   std::fprintf(stderr, "benchmark step failed: %s\n", what.c_str());
   std::exit(1);
+}
+
+std::string LoadAverages() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  if (!(in >> one >> five >> fifteen)) return "unknown";
+  return one + " " + five + " " + fifteen;
 }
 
 }  // namespace qvbench

@@ -70,6 +70,10 @@ inline double Median(std::vector<double> values) { return Percentile(std::move(v
 // Peak resident memory of this process so far, in KB.
 long PeakKbOfThisProcess();
 
+// The machine's load averages over 1, 5 and 15 minutes ("0.52 0.58 0.59"),
+// printed beside figures that other work on the machine may have moved.
+std::string LoadAverages();
+
 // "1.84x"-style ratio of `base` to `ours` (how many times faster ours is).
 std::string Ratio(double base_seconds, double our_seconds);
 

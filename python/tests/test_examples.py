@@ -38,7 +38,8 @@ def test_word_report_writes_a_document_python_docx_reads(tmp_path):
     assert r.returncode == 0, r.stderr + r.stdout
     import docx  # python3-docx, Debian's
 
-    texts = [p.text for p in docx.Document(str(out)).paragraphs]
+    # A page break typed before a heading is part of its paragraph ("\n").
+    texts = [p.text.strip() for p in docx.Document(str(out)).paragraphs]
     assert "Customer Satisfaction Survey" in texts
     assert "Results" in texts and "Comments" in texts
     assert any("How satisfied were you" in t for t in texts)

@@ -109,6 +109,9 @@ completed=$(bash -c 'source /usr/share/bash-completion/bash_completion
 step "an installed example"
 quiet qv run /usr/share/doc/quorvel-tools/examples/word_report.lua "$work/report.docx"
 [ "$(head -c 2 "$work/report.docx")" = PK ] || fail "the example wrote no .docx"
+examples=/usr/share/doc/quorvel-tools/examples
+quiet qv run "$examples/survey_report.lua" "$examples/sample-survey.xml" "$work/survey-report.docx"
+[ "$(head -c 2 "$work/survey-report.docx")" = PK ] || fail "the survey report example wrote no .docx"
 
 step "python3 -c 'import quorvel ...'"
 if [[ " ${names[*]} " == *" python3-quorvel "* ]]; then

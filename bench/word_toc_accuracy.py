@@ -1,25 +1,60 @@
-"""Measures the page model: builds survey reports of several lengths with
-the engine, renders them with LibreOffice, and counts the table-of-contents
-entries whose stored page number is the page on which LibreOffice shows the
-heading.
+"""Measures the page model: builds survey reports with the engine (one per
+seed and page setup), renders them with LibreOffice, and counts the
+table-of-contents entries whose stored page number is the page on which
+LibreOffice shows the heading.
 
-    /usr/bin/python3 bench/word_toc_accuracy.py BUILD_DIR [--seed N] [QUESTIONS...]
+    /usr/bin/python3 bench/word_toc_accuracy.py BUILD_DIR [--seeds N] [--first S]
+        [--setups letter,a4] [--questions N] [--keep DIR] [--misses K]
+
+The page setup comes from the locale's paper size (LC_PAPER en_US.UTF-8 for
+Letter, en_GB.UTF-8 for A4), as a new document's does. Seeds alternate
+between reports written through qvofcmed.WordReport and the same calls on
+Word.Application with a header of several lines. Prints, per page setup and
+seed, the headings checked and the headings right, then a total line; exits
+1 when any heading is wrong.
 """
+import argparse
 import html
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import docx
 from docx.oxml.ns import qn
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SETUPS = {"letter": "en_US.UTF-8", "a4": "en_GB.UTF-8"}
+
+
+def write_png(path, width, height, dpi=72):
+    """A grey picture of width x height pixels at `dpi` (so its shown size
+    in points is known)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    row = b"\x00" + b"\xa0" * width
+    ppm = int(round(dpi / 0.0254))
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"pHYs", struct.pack(">IIB", ppm, ppm, 1))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def make_pictures(folder):
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, "logo.png"), 300, 90)     # 300 x 90 pt
+    write_png(os.path.join(folder, "wide.png"), 420, 260)    # about a third of a page
+    write_png(os.path.join(folder, "tall.png"), 360, 560)    # more than is usually left
+    write_png(os.path.join(folder, "huge.png"), 400, 1400)   # scaled to the text height
 
 
 def toc_entries(path):
-    """(text, stored page) of each entry, from the PAGEREF results."""
+    """(text, stored page) of each entry, in order, from the PAGEREF results."""
     entries = []
     for p in docx.Document(path).paragraphs:
         style = p._p.pPr.find(qn("w:pStyle")) if p._p.pPr is not None else None
@@ -31,58 +66,91 @@ def toc_entries(path):
     return entries
 
 
-def shown_pages(pdf):
-    """Heading text -> page, from the outline LibreOffice writes into the PDF
-    (one entry per heading, on the page where it placed the heading)."""
+def outline(pdf):
+    """(heading text, page) in document order, from the outline LibreOffice
+    writes into the PDF (one item per heading, on the page where it placed
+    the heading), and the page count."""
     out = subprocess.run(["pdftohtml", "-xml", "-i", "-stdout", "-q", pdf],
                          capture_output=True, text=True).stdout
-    shown = {}
-    for m in re.finditer(r'<item page="(\d+)">(.*?)</item>', out, re.S):
-        text = html.unescape(m.group(2)).strip()
-        shown.setdefault(text, int(m.group(1)))
-    count = len(re.findall(r"<page number=", out))
-    return shown, count
+    items = [(norm(html.unescape(m.group(2))), int(m.group(1)))
+             for m in re.finditer(r'<item page="(\d+)">(.*?)</item>', out, re.S)]
+    return items, len(re.findall(r"<page number=", out))
+
+
+def norm(text):
+    return " ".join(text.split())
+
+
+def compare(entries, items):
+    """Walks the contents and the outline together (headings repeat, and the
+    outline also lists headings the contents leaves out)."""
+    right, misses, k = 0, [], 0
+    for text, stored in entries:
+        want = norm(text)
+        j = k
+        while j < len(items) and items[j][0] != want:
+            j += 1
+        if j == len(items):
+            misses.append("%s: stored %d, not in the outline" % (want[:50], stored))
+            continue
+        k = j + 1
+        if items[j][1] == stored:
+            right += 1
+        else:
+            misses.append("%s: stored %d, shown on %d" % (want[:50], stored, items[j][1]))
+    return right, misses
 
 
 def main():
-    build = sys.argv[1]
-    args = sys.argv[2:]
-    seed = 1000
-    if args[:1] == ["--seed"]:
-        seed = int(args[1])
-        args = args[2:]
-    sizes = [int(a) for a in args] or [5, 20, 60, 150, 400]
-    qv = os.path.join(build, "bin", "qv")
-    picture = os.path.join(HERE, "..", "examples", "survey-logo.png")
-    work = tempfile.mkdtemp(prefix="qv-toc-accuracy-")
-    docs = []
-    for i, n in enumerate(sizes):
-        path = os.path.join(work, "report-%d.docx" % n)
-        subprocess.run([qv, "run", os.path.join(HERE, "word_toc_accuracy.lua"), path, str(n),
-                        str(seed + i), picture], check=True)
-        docs.append((n, path))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--seeds", type=int, default=20)
+    ap.add_argument("--first", type=int, default=1)
+    ap.add_argument("--setups", default="letter,a4")
+    ap.add_argument("--questions", type=int, default=0, help="questions per report (0: by seed)")
+    ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
+    ap.add_argument("--misses", type=int, default=3, help="misses shown per report")
+    args = ap.parse_args()
+    qv = os.path.join(args.build, "bin", "qv")
+    work = args.keep or tempfile.mkdtemp(prefix="qv-toc-accuracy-")
+    os.makedirs(work, exist_ok=True)
+    pictures = os.path.join(work, "pictures")
+    make_pictures(pictures)
+    runs = []
+    for setup in args.setups.split(","):
+        env = dict(os.environ, LC_PAPER=SETUPS[setup])
+        env.pop("LC_ALL", None)
+        for seed in range(args.first, args.first + args.seeds):
+            mode = "report" if seed % 2 else "word"
+            questions = args.questions or 30 + (seed * 37) % 170
+            path = os.path.join(work, "%s-%d.docx" % (setup, seed))
+            r = subprocess.run([qv, "run", os.path.join(HERE, "word_toc_accuracy.lua"), path,
+                                str(questions), str(seed), pictures, mode],
+                               env=env, capture_output=True, text=True)
+            warnings = r.stderr.strip()
+            if r.returncode != 0:
+                sys.exit("report %s failed: %s" % (path, warnings))
+            runs.append((setup, seed, mode, questions, path, warnings))
     subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                    "--convert-to", "pdf", "--outdir", work] + [p for _, p in docs],
+                    "--convert-to", "pdf", "--outdir", work] + [r[4] for r in runs],
                    check=True, capture_output=True)
-    total = right = 0
-    for n, path in docs:
+    total = right_total = 0
+    for setup, seed, mode, questions, path, warnings in runs:
         entries = toc_entries(path)
-        shown, count = shown_pages(path[:-5] + ".pdf")
-        ok = 0
-        misses = []
-        for text, stored in entries:
-            if shown.get(text) == stored:
-                ok += 1
-            else:
-                misses.append("%s: stored %d, shown %s" % (text[:40], stored, shown.get(text)))
+        items, pages = outline(path[:-5] + ".pdf")
+        right, misses = compare(entries, items)
         total += len(entries)
-        right += ok
-        print("%4d questions, %3d pages: %4d of %4d headings on their stored page" %
-              (n, count, ok, len(entries)))
-        for m in misses[:5]:
-            print("      " + m)
-    print("all: %d of %d (%.1f%%)" % (right, total, 100.0 * right / max(1, total)))
+        right_total += right
+        print("%-6s seed %2d (%-6s %3d questions, %3d pages): %4d headings checked, %4d right%s" %
+              (setup, seed, mode, questions, pages, len(entries), right,
+               "" if right == len(entries) else "  <--"))
+        for m in misses[:args.misses]:
+            print("        " + m)
+        if warnings:
+            print("        engine: " + warnings.splitlines()[0][:150])
+    print("total: %d of %d headings right (%.2f%%)" % (right_total, total, 100.0 * right_total / max(1, total)))
+    return 0 if right_total == total else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

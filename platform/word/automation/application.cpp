@@ -4,6 +4,7 @@
 #include "automation/objects.h"
 #include "qv/dispatch.h"
 #include "qv/text.h"
+#include "shell/paper_size.h"
 #include "shell/shell_execute.h"
 #include "word/constants.h"
 
@@ -172,6 +173,10 @@ std::shared_ptr<_Document> Documents::Add(const qv::Variant& Template,
   if (LongArg(DocumentType, 0) != 0) Raise(errors::kBadParameter, "only documents can be made");
   (void)Visible;
   auto doc = std::make_shared<DocState>();
+  // A blank document has the region's paper, as in the word processor.
+  const shell::PaperSize paper = shell::LocalPaperSize();
+  doc->doc.sections()[0].page.page_width = paper.width;
+  doc->doc.sections()[0].page.page_height = paper.height;
   doc->name = "Document" + std::to_string(app_->next_number++);
   app_->documents.push_back(doc);
   app_->active = doc;

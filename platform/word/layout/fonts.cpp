@@ -42,6 +42,7 @@ class Face {
   Face& operator=(const Face&) = delete;
 
   bool ok() const { return face_ != nullptr; }
+  bool Covers(char32_t c) const { return face_ && FT_Get_Char_Index(face_, c) != 0; }
   hb_font_t* font() const { return font_; }
   int upem() const { return upem_; }
   int ascender() const { return ascender_; }
@@ -104,6 +105,7 @@ struct FontCatalog::Impl {
   FT_Library lib = nullptr;
   FcConfig* config = nullptr;  // shared by every catalog
   std::map<std::tuple<std::string, bool, bool>, const Face*> by_request;
+  std::map<std::tuple<std::string, bool, bool, char32_t>, const Face*> fallbacks;
   std::map<std::string, std::unique_ptr<Face>> by_file;
   // Advance widths in font units, by face and text.
   std::unordered_map<WidthKey, double, KeyHash, KeyEqual> widths;
@@ -121,11 +123,19 @@ struct FontCatalog::Impl {
     return f;
   }
 
-  const Face* Match(const std::string& family, bool bold, bool italic) {
+  // The best match for the family, weight and slant; with `c`, the best
+  // match among the fonts that have that character.
+  const Face* Match(const std::string& family, bool bold, bool italic, char32_t c = 0) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (c) {
+      FcCharSet* chars = FcCharSetCreate();
+      FcCharSetAddChar(chars, c);
+      FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+      FcCharSetDestroy(chars);
+    }
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -174,6 +184,18 @@ const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) 
   return *face;
 }
 
+bool FontCatalog::Covers(const Face& face, char32_t c) { return face.Covers(c); }
+
+const Face* FontCatalog::Fallback(const std::string& family, bool bold, bool italic, char32_t c) {
+  const auto key = std::make_tuple(family, bold, italic, c);
+  auto it = impl_->fallbacks.find(key);
+  if (it != impl_->fallbacks.end()) return it->second;
+  const Face* face = impl_->Match(family, bold, italic, c);
+  if (face && !face->Covers(c)) face = nullptr;
+  impl_->fallbacks.emplace(key, face);
+  return face;
+}
+
 double FontCatalog::Width(const Face& face, double size, std::u32string_view text) {
   if (text.empty()) return 0;
   if (!face.ok()) return 0.5 * size * static_cast<double>(text.size());
@@ -195,6 +217,31 @@ double FontCatalog::Width(const Face& face, double size, std::u32string_view tex
     impl_->widths.emplace(WidthKey{&face, std::u32string(text)}, units);
   }
   return units * size / face.upem();
+}
+
+void FontCatalog::Advances(const Face& face, double size, std::u32string_view text,
+                           std::vector<double>* out) {
+  out->assign(text.size(), 0);
+  if (text.empty()) return;
+  if (!face.ok()) {
+    out->assign(text.size(), 0.5 * size);
+    return;
+  }
+  hb_buffer_t* buf = impl_->buffer;
+  hb_buffer_clear_contents(buf);
+  hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                      0, static_cast<int>(text.size()));
+  hb_buffer_guess_segment_properties(buf);
+  static const hb_feature_t kNoKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+  hb_shape(face.font(), buf, &kNoKerning, 1);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+  const double scale = size / face.upem();
+  for (unsigned i = 0; i < count; ++i) {
+    const size_t cluster = info[i].cluster;
+    if (cluster < out->size()) (*out)[cluster] += pos[i].x_advance * scale;
+  }
 }
 
 double FontCatalog::LineHeight(const Face& face, double size) {

@@ -1,15 +1,12 @@
 #include "layout/page_layout.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "layout/line_breaks.h"
 #include "model/toc.h"
 
 namespace word::layout {
@@ -49,6 +46,7 @@ struct Glyph {
   double size;
   double width = -1;   // fixed width (a picture); -1: measured from the text
   double height = -1;  // fixed height (a picture)
+  const Face* base = nullptr;  // the face asked for, when `face` is a fallback
 };
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u3000'; }
@@ -58,15 +56,12 @@ bool IsHardBreak(char32_t c) {
 
 class ParagraphLayout {
  public:
-  explicit ParagraphLayout(FontCatalog& fonts) : fonts_(fonts) {
-    UErrorCode status = U_ZERO_ERROR;
-    breaker_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getUS(), status));
-    if (U_FAILURE(status)) breaker_.reset();
-  }
+  explicit ParagraphLayout(FontCatalog& fonts) : fonts_(fonts) {}
 
   // Breaks `glyphs` into lines of `width` points (the first `first_offset`
   // further in), with tab stops every 36 points. An empty paragraph is one
-  // line as high as `mark_height`.
+  // line as high as `mark_height`. A line is filled until a character no
+  // longer fits; where it then ends is the LineBreaker's choice.
   std::vector<Line> Lines(const std::vector<Glyph>& glyphs, double width, double first_offset,
                           double mark_height) {
     std::vector<Line> lines;
@@ -76,101 +71,68 @@ class ParagraphLayout {
     }
     text_.clear();
     for (const Glyph& g : glyphs) text_.push_back(g.c);
-    const std::vector<size_t> breaks = BreakOpportunities(glyphs);
-    Line line;
-    double x = first_offset;
-    bool line_empty = true;
-    auto finish = [&](bool page_break) {
-      if (line.height <= 0) line.height = mark_height;
-      line.page_break_after = page_break;
-      lines.push_back(line);
-      line = Line{};
-      x = 0;
-      line_empty = true;
-    };
+    Advances(glyphs);
+    const LineBreaker breaker(text_);
+    const size_t n = glyphs.size();
     size_t start = 0;
-    for (size_t b : breaks) {
-      // The piece [start, b): its width without and with trailing spaces.
-      size_t end = b;
-      const char32_t last = glyphs[end - 1].c;
-      const bool hard = IsHardBreak(last);
-      size_t text_end = hard ? end - 1 : end;
-      size_t trim = text_end;
-      while (trim > start && IsSpace(glyphs[trim - 1].c)) --trim;
-      const double w_text = Measure(glyphs, start, trim, x);
-      const double w_full = w_text + Measure(glyphs, trim, text_end, x + w_text);
-      if (!line_empty && x + w_text > width + 0.01) finish(false);
-      if (line_empty && x + w_text > width + 0.01) {
-        // A piece wider than the line: broken between characters.
-        size_t i = start;
-        while (i < trim) {
-          size_t j = i;
-          double w = 0;
-          while (j < trim) {
-            const double cw = Measure(glyphs, j, j + 1, x + w);
-            if (x + w + cw > width && j > i) break;
-            w += cw;
-            ++j;
-          }
-          AddHeights(glyphs, i, j, &line);
-          x += w;
-          line.width = x;
-          line_empty = false;
-          if (j < trim) finish(false);
-          i = j;
+    double offset = first_offset;
+    while (start < n) {
+      // Fill: the first character that does not fit, or a hard break.
+      double x = offset;
+      size_t i = start;
+      size_t end = n;
+      bool hard = false;
+      for (; i < n; ++i) {
+        const char32_t c = glyphs[i].c;
+        if (IsHardBreak(c)) {
+          end = i + 1;
+          hard = true;
+          break;
         }
-        x += Measure(glyphs, trim, text_end, x);
-      } else {
-        AddHeights(glyphs, start, text_end, &line);
-        line.width = x + w_text;
-        x += w_full;
-        line_empty = false;
+        double w = c == model::kTab ? (std::floor(x / kTabStop) + 1) * kTabStop - x : advance_[i];
+        if (i > start) w += AutospaceBefore(glyphs[i - 1].c, c, glyphs[i - 1].size);
+        if (x + w > width + 0.01) {
+          end = breaker.LineEnd(start, i);
+          break;
+        }
+        x += w;
       }
-      if (hard) {
-        AddHeights(glyphs, end - 1, end, &line);
-        finish(last != model::kLineBreak);
-        // A break at the very end leaves an empty line for the mark.
-        if (end == glyphs.size()) lines.push_back({mark_height, 0, false, false});
-      }
-      start = b;
+      Line line;
+      size_t trim = hard ? end - 1 : end;
+      while (trim > start && IsSpace(glyphs[trim - 1].c)) --trim;
+      line.width = offset + Measure(glyphs, start, trim, offset);
+      AddHeights(glyphs, start, end, &line);
+      if (line.height <= 0) line.height = mark_height;
+      line.page_break_after = hard && glyphs[end - 1].c != model::kLineBreak;
+      lines.push_back(line);
+      // A break at the very end leaves an empty line for the mark.
+      if (hard && end == n) lines.push_back({mark_height, 0, false, false});
+      start = end;
+      offset = 0;
     }
-    if (!line_empty) finish(false);
     return lines;
   }
 
  private:
-  // Positions after which a line may end (always including the end).
-  std::vector<size_t> BreakOpportunities(const std::vector<Glyph>& glyphs) {
-    std::vector<size_t> out;
-    icu::UnicodeString text;
-    std::vector<size_t> index_of;  // UTF-16 index -> glyph index
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-      const int32_t before = text.length();
-      text.append(static_cast<UChar32>(glyphs[i].c));
-      for (int32_t k = before; k < text.length(); ++k) index_of.push_back(i);
-    }
-    index_of.push_back(glyphs.size());
-    if (breaker_) {
-      breaker_->setText(text);
-      for (int32_t p = breaker_->next(); p != icu::BreakIterator::DONE; p = breaker_->next()) {
-        const size_t g = index_of[static_cast<size_t>(p)];
-        if (g > 0 && (out.empty() || out.back() != g)) out.push_back(g);
+  // The advance of each glyph not a tab: runs of one face and size are
+  // shaped together.
+  void Advances(const std::vector<Glyph>& g) {
+    advance_.assign(g.size(), 0);
+    size_t i = 0;
+    while (i < g.size()) {
+      if (g[i].width >= 0 || g[i].c == model::kTab || IsHardBreak(g[i].c)) {
+        advance_[i] = std::max(0.0, g[i].width);
+        ++i;
+        continue;
       }
+      size_t j = i;
+      while (j < g.size() && g[j].face == g[i].face && g[j].size == g[i].size && g[j].width < 0 &&
+             g[j].c != model::kTab && !IsHardBreak(g[j].c))
+        ++j;
+      fonts_.Advances(*g[i].face, g[i].size, std::u32string_view(text_).substr(i, j - i), &run_);
+      std::copy(run_.begin(), run_.end(), advance_.begin() + static_cast<std::ptrdiff_t>(i));
+      i = j;
     }
-    // Hard breaks always end a piece, whatever the iterator said.
-    std::vector<size_t> merged;
-    size_t k = 0;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-      if (IsHardBreak(glyphs[i].c)) merged.push_back(i + 1);
-      while (k < out.size() && out[k] <= i + 1) {
-        if (merged.empty() || merged.back() != out[k]) merged.push_back(out[k]);
-        ++k;
-      }
-    }
-    if (merged.empty() || merged.back() != glyphs.size()) merged.push_back(glyphs.size());
-    std::sort(merged.begin(), merged.end());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    return merged;
   }
 
   // Width of glyphs [a, b) starting at `x`; runs of one face and size are
@@ -206,7 +168,10 @@ class ParagraphLayout {
 
   static void AddHeights(const std::vector<Glyph>& g, size_t a, size_t b, Line* line) {
     for (size_t i = a; i < b; ++i) {
-      const double h = g[i].height >= 0 ? g[i].height : FontCatalog::LineHeight(*g[i].face, g[i].size);
+      // A fallback face draws the character but leaves the line as high
+      // as the font asked for makes it.
+      const Face& metrics = g[i].base ? *g[i].base : *g[i].face;
+      const double h = g[i].height >= 0 ? g[i].height : FontCatalog::LineHeight(metrics, g[i].size);
       line->height = std::max(line->height, h);
       if (!IsSpace(g[i].c) && !IsHardBreak(g[i].c) && g[i].c != model::kTab) line->has_text = true;
     }
@@ -214,8 +179,9 @@ class ParagraphLayout {
 
   static constexpr double kTabStop = 36;
   FontCatalog& fonts_;
-  std::u32string text_;  // the characters of the paragraph being broken
-  std::unique_ptr<icu::BreakIterator> breaker_;
+  std::u32string text_;          // the characters of the paragraph being broken
+  std::vector<double> advance_;  // their advances in points
+  std::vector<double> run_;
 };
 
 class Paginator {
@@ -240,13 +206,22 @@ class Paginator {
  private:
   const Face& FaceOf(const model::ResolvedChar& c) { return fonts_.Get(c.font, c.bold, c.italic); }
 
+  // The face that draws `c`: `face` when it has the character, else the
+  // one LibreOffice falls back to.
+  const Face* DrawnIn(const Face& face, const std::string& family, bool bold, bool italic, char32_t c) {
+    if (c < 0x80 || FontCatalog::Covers(face, c)) return &face;
+    const Face* fallback = fonts_.Fallback(family, bold, italic, c);
+    return fallback ? fallback : &face;
+  }
+
   std::vector<Glyph> GlyphsOf(const Paragraph& p, const Style& style, int page_guess) {
     std::vector<Glyph> out;
     for (const Run& r : p.runs) {
       const model::ResolvedChar c = model::Resolve(style.chars, r.format);
       const Face* face = &FaceOf(c);
       if (!r.object) {
-        for (char32_t ch : r.text) out.push_back({ch, face, c.size});
+        for (char32_t ch : r.text)
+          out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face});
         continue;
       }
       if (const model::Picture* pic = r.object->picture()) {
@@ -293,6 +268,14 @@ class Paginator {
     while (leading < glyphs.size() &&
            (glyphs[leading].c == model::kPageBreak || glyphs[leading].c == model::kColumnBreak))
       ++leading;
+    if (leading > 0 && leading == glyphs.size()) {
+      // A paragraph holding nothing but the break is an empty line where
+      // it stands, the break after it: at a full page's bottom the line
+      // opens a page of its own, which the break leaves blank.
+      b.lines.push_back({mark_height, 0, true, false});
+      blocks_.push_back(std::move(b));
+      return;
+    }
     if (leading > 0) {
       b.break_before = true;
       glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(leading));
@@ -321,7 +304,9 @@ class Paginator {
       b.after = style.space_after;
       const Face& face = FaceOf(style.chars);
       std::vector<Glyph> glyphs;
-      for (char32_t c : entry.text) glyphs.push_back({c, &face, style.chars.size});
+      for (char32_t c : entry.text)
+        glyphs.push_back({c, DrawnIn(face, style.chars.font, style.chars.bold, style.chars.italic, c),
+                          style.chars.size, -1, -1, &face});
       const double width = TextWidth(section) - style.left_indent;
       const double line_height = FontCatalog::LineHeight(face, style.chars.size);
       b.lines = paragraphs_.Lines(glyphs, width, style.first_line_indent, line_height);
@@ -358,7 +343,54 @@ class Paginator {
     }
   }
 
-  double PageHeight(size_t section) const { return doc_.sections()[section].page.text_height(); }
+  // The height left for the body: a header or footer taller than its
+  // margin pushes the body's edge back (the body starts right below the
+  // header and ends right above the footer, with no gap), as LibreOffice
+  // lays out a .docx.
+  double PageHeight(size_t section) {
+    if (body_heights_.size() != doc_.sections().size()) {
+      body_heights_.clear();
+      for (size_t k = 0; k < doc_.sections().size(); ++k) {
+        const model::PageSetup& pg = doc_.sections()[k].page;
+        const double top = std::max(pg.top_margin, pg.header_distance + StoryHeight(HeaderOf(k, true), k));
+        const double bottom =
+            std::max(pg.bottom_margin, pg.footer_distance + StoryHeight(HeaderOf(k, false), k));
+        body_heights_.push_back(pg.page_height - top - bottom);
+      }
+    }
+    return body_heights_[section];
+  }
+
+  // The header (or footer) section `k` shows: its own, or the one it is
+  // linked to.
+  const model::Story* HeaderOf(size_t k, bool header) const {
+    for (size_t j = k + 1; j-- > 0;) {
+      const model::HeaderFooter& hf = header ? doc_.sections()[j].header : doc_.sections()[j].footer;
+      if (!hf.linked || j == 0) return hf.story.get();
+    }
+    return nullptr;
+  }
+
+  // The height of a header or footer story laid out on the page of
+  // section `k`.
+  double StoryHeight(const model::Story* story, size_t k) {
+    if (!story) return 0;
+    double height = 0, prev_after = 0;
+    for (size_t i = 0; i < story->size(); ++i) {
+      const Paragraph& p = story->at(i);
+      const Style& style = doc_.styles().Get(p.style);
+      const double before = p.format.space_before.value_or(style.space_before);
+      const double left = p.format.left_indent.value_or(style.left_indent);
+      const double first = p.format.first_line_indent.value_or(style.first_line_indent);
+      const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
+      const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
+      height += i == 0 ? before : std::max(prev_after, before);
+      for (const Line& l : paragraphs_.Lines(GlyphsOf(p, style, 1), TextWidth(k) - left, first, mark_height))
+        height += l.height;
+      prev_after = p.format.space_after.value_or(style.space_after);
+    }
+    return height;
+  }
 
   // Height of the chain of kept-together blocks from `first`: every block
   // up to the first one not kept with the next, and that one's first line.
@@ -487,6 +519,7 @@ class Paginator {
   FontCatalog& fonts_;
   ParagraphLayout paragraphs_;
   std::vector<Block> blocks_;
+  std::vector<double> body_heights_;  // by section
   std::map<const model::TocSpec*, std::vector<model::TocEntry>> toc_entries_;
 };
 

@@ -69,6 +69,11 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
       // 46 lines of 13.8 points fit the 648-point text area; the 47th does not.
       {"46 lines fit", [](Doc& d) { d.Lines(46); }, 45, 1, 2},
       {"the 47th line starts page 2", [](Doc& d) { d.Lines(47); }, 46, 2, 2},
+      // Characters the font lacks are drawn in a fallback face that does
+      // not make the line taller: lines of "abc 服务" are 13.8 points too.
+      {"46 lines with ideographs fit", [](Doc& d) { d.Lines(46, "abc 服务 스태프"); }, 45, 1, 2},
+      {"the 47th line with ideographs starts page 2", [](Doc& d) { d.Lines(47, "abc 服务 스태프"); }, 46, 2,
+       2},
       // A heading kept with the next paragraph moves when that paragraph's
       // first line would not follow it.
       {"kept heading moves",
@@ -102,6 +107,25 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Heading(1, "After the break");
        },
        2, 2, 2},
+      // A paragraph holding only a page break stays where it is; when it
+      // does not fit below a full page, it opens a page the break leaves
+      // blank.
+      {"page break alone in a paragraph",
+       [](Doc& d) {
+         d.Lines(45);
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(1, "next");
+       },
+       46, 2, 2},
+      {"page break alone in a paragraph below a full page",
+       [](Doc& d) {
+         d.Lines(46);
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(1, "next");
+       },
+       47, 3, 3},
       {"section break",
        [](Doc& d) {
          d.Lines(1);
@@ -133,6 +157,37 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
     ASSERT_LT(c.paragraph, map.text_page.size()) << c.name;
     EXPECT_EQ(map.text_page[c.paragraph], c.page) << c.name;
     EXPECT_EQ(map.pages, c.pages) << c.name;
+  }
+}
+
+TEST(PageLayoutTest, TallHeadersAndFootersShortenTheBody) {
+  // Lines of 12 pt text in the header and footer (half an inch from the
+  // edge, one-inch margins), and how many one-line paragraphs LibreOffice
+  // put on page 1: the body starts right below a header that is taller
+  // than its margin and ends right above such a footer.
+  struct Case {
+    int header_lines, footer_lines, body_lines;
+  };
+  const Case cases[] = {
+      {1, 1, 46}, {3, 1, 46}, {4, 1, 45}, {6, 1, 43}, {1, 3, 46}, {1, 4, 45}, {1, 6, 43},
+  };
+  auto fill = [](model::Story& story, int lines) {
+    const int style = story.at(0).style;
+    story.paragraphs().resize(static_cast<size_t>(lines));
+    for (model::Paragraph& p : story.paragraphs()) {
+      p.style = style;
+      p.runs.assign(1, model::Run{{}, U"H", nullptr});
+    }
+  };
+  for (const Case& c : cases) {
+    Doc d;
+    d.Lines(60);
+    fill(*d.doc.sections()[0].header.story, c.header_lines);
+    fill(*d.doc.sections()[0].footer.story, c.footer_lines);
+    const PageMap map = d.Map();
+    const auto last = static_cast<size_t>(c.body_lines - 1);
+    EXPECT_EQ(map.text_page[last], 1) << c.header_lines << " " << c.footer_lines;
+    EXPECT_EQ(map.text_page[last + 1], 2) << c.header_lines << " " << c.footer_lines;
   }
 }
 

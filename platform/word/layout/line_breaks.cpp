@@ -6,22 +6,31 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <mutex>
 
 namespace word::layout {
 
 namespace {
 
-// ICU's line iterator for the Unicode rules, one per thread (an iterator
-// holds the text it works on).
-icu::BreakIterator* UnicodeLineIterator() {
-  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+// ICU's line iterator for the Unicode rules. An iterator holds the text it
+// works on, so callers take the lock for as long as they use it. (One shared
+// iterator rather than one per thread: thread-local objects with destructors
+// in a library that is loaded and unloaded at run time are a known source of
+// trouble for tools that walk thread storage, the leak checker among them.)
+struct SharedLineIterator {
+  std::mutex mu;
+  std::unique_ptr<icu::BreakIterator> iterator;
+};
+
+SharedLineIterator& UnicodeLineIterator() {
+  static SharedLineIterator* shared = [] {
+    auto* s = new SharedLineIterator;  // lives as long as the process
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(
-        icu::BreakIterator::createLineInstance(icu::Locale::getUS(), status));
-    if (U_FAILURE(status)) it.reset();
-    return it;
+    s->iterator.reset(icu::BreakIterator::createLineInstance(icu::Locale::getUS(), status));
+    if (U_FAILURE(status)) s->iterator.reset();
+    return s;
   }();
-  return iterator.get();
+  return *shared;
 }
 
 }  // namespace
@@ -50,7 +59,9 @@ LineBreaker::LineBreaker(std::u32string_view text) : text_(text), opportunity_(t
   const size_t n = text.size();
   if (n == 0) return;
   opportunity_[n] = true;
-  if (icu::BreakIterator* it = UnicodeLineIterator()) {
+  SharedLineIterator& shared = UnicodeLineIterator();
+  std::lock_guard lock(shared.mu);
+  if (icu::BreakIterator* it = shared.iterator.get()) {
     icu::UnicodeString u;
     std::vector<size_t> index_of;  // UTF-16 index -> character index
     index_of.reserve(n + 1);

@@ -27,7 +27,13 @@ std::string Source() { return std::getenv("QV_SOURCE_DIR"); }
 
 // Runs the example in `dir` (where its qvofcmed.log goes) with `env`.
 testing_support::ProcessResult RunExample(const std::string& dir, const std::string& docx,
-                                          const std::map<std::string, std::string>& env = {}) {
+                                          std::map<std::string, std::string> env = {}) {
+  // Under the sanitizers: GCC 12's leak checker crashes at exit walking the
+  // dynamic thread storage that the font libraries (fontconfig, glib) leave
+  // in the unloadable engine library. Without its __tls_get_addr hook it
+  // still checks every allocation, only not that storage.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && !env.count("ASAN_OPTIONS"))
+    env["ASAN_OPTIONS"] = std::string(asan) + ":intercept_tls_get_addr=0";
   return RunProcess({"/bin/sh", "-c",
                      "cd \"$0\" && exec \"$1\" run \"$2\" \"$3\" \"$4\"", dir, QV_EXE,
                      Source() + "/examples/survey_report.lua",

@@ -336,12 +336,15 @@ class Parser {
   bool version5_ = false;
 };
 
-// The file's text as UTF-8, whatever its encoding.
+// The file's text as UTF-8, whatever its encoding. A UTF-8 mark in front of
+// bytes that are not UTF-8 does not let them into the store as they are:
+// they are read as any 8-bit file is, so every name and string the store
+// holds is text that exports and imports back unchanged.
 std::string Decode(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
       static_cast<uint8_t>(bytes[1]) == 0xFE)
     return internal::Utf16LeToUtf8(bytes.substr(2));
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return internal::LegacyToUtf8(bytes);
 }
 

@@ -172,6 +172,16 @@ TEST_F(RegistryTest, ImportsDeletionsAndRegedit4Text) {
   EXPECT_EQ(Get(HKEY_CURRENT_USER, "Keep", "path"), (Stored{REG_SZ, Sz("C:\\temp")}));
   EXPECT_EQ(Get(HKEY_CURRENT_USER, "Keep", "x"), (Stored{REG_EXPAND_SZ, Sz("%A%")}));
   EXPECT_EQ(Get(HKEY_CURRENT_USER, "Keep", "d"), (Stored{REG_DWORD, std::string("\x2a\0\0\0", 4)}));
+
+  // Marked as UTF-8 but not UTF-8: read as 8-bit text too, so the store
+  // never holds a name that would not export and import back the same.
+  ASSERT_EQ(ImportRegText("\xEF\xBB\xBFREGEDIT4\r\n[HKEY_CURRENT_USER\\Zo\xeb]\r\n"
+                          "\"\xc3\xbc\"=\"\xc3y\"\r\n",
+                          &error),
+            ERROR_SUCCESS)
+      << error;
+  // The whole file is one encoding: "\xc3\xbc" is "Ã¼" here, not "ü".
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, "Zoë", "Ã¼"), (Stored{REG_SZ, Sz("Ãy")}));
 }
 
 TEST_F(RegistryTest, AMalformedLineAbortsTheWholeImport) {

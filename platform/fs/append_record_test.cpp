@@ -1,10 +1,12 @@
 #include "fs/append_record.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "testing/process.h"
@@ -50,6 +52,62 @@ TEST(AppendRecordTest, ARecordIsWholeOrAbsent) {
     EXPECT_EQ(s.error(), ENOSPC);
     EXPECT_EQ(ReadFile(path), "\"kept\"\r\n");
   }
+}
+
+// What a writer killed in the middle of its record leaves, and what the
+// next record makes of it.
+TEST(AppendRecordTest, TheNextRecordRemovesTheRestOfAKilledWritersRecord) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::string megabyte(1 << 20, 'x');
+  const Case cases[] = {
+      {"cut record", "\"one\"\r\n\"a record cut sh", "\"one\"\r\n\"next\"\r\n"},
+      {"cut at the line end", "\"one\"\r\n\"two\"\r", "\"one\"\r\n\"next\"\r\n"},
+      {"whole", "\"one\"\r\n", "\"one\"\r\n\"next\"\r\n"},
+      // No line end in the last megabyte: someone else's text, kept.
+      {"foreign text", "a\n" + megabyte, "a\n" + megabyte + "\r\n\"next\"\r\n"},
+      {"one foreign line", "notes", "notes\r\n\"next\"\r\n"},
+  };
+  const std::string path = MakeTempDir("fs_append_cut") + "/run.log";
+  for (const Case& c : cases) {
+    testing_support::WriteFile(path, c.before);
+    ASSERT_TRUE(AppendRecord(path, "\"next\"\r\n").ok()) << c.name;
+    EXPECT_TRUE(ReadFile(path) == c.after) << c.name;
+  }
+}
+
+// Writers in several processes at once: every record whole, none lost.
+TEST(AppendRecordTest, RecordsOfSeveralProcessesNeverMix) {
+  const std::string path = MakeTempDir("fs_append_many") + "/run.log";
+  constexpr int kWriters = 4, kRecords = 500;
+  const std::string filler(5000, 'r');  // records that cross pages
+  std::vector<pid_t> pids;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < kRecords; ++i)
+        if (!AppendRecord(path, std::to_string(w) + filler + "\r\n").ok()) _exit(1);
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string text = ReadFile(path);
+  int lines = 0;
+  for (size_t at = 0; at < text.size(); ++lines) {
+    const size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(end - at, filler.size() + 2) << "line " << lines;
+    at = end + 1;
+  }
+  EXPECT_EQ(lines, kWriters * kRecords);
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 // before or as the complete new one, never a part; a line-appended log
 // keeps whole lines only.
 //
-// One row of kKinds per kind of file. A row prepares a folder (the old
+// One Kind per kind of file. A Kind prepares a folder (the old
 // file, the inputs, a server), names the writer (a `qv` command run as a
 // user runs it) and judges the file afterwards. The harness runs the writer
 // once to its end to learn how long it takes and what it writes, then, trial
 // after trial, puts the old state back, starts the writer, kills it after a
 // random delay between 0 and a little past that time, and judges. A kind of
-// file more is one more row: the report library's qvofcmed.log is a line
-// log like the error log (a writer script and JudgeLog).
+// file more is one more class and one more test.
 //
 // QV_KILL_TRIALS sets the trials per kind (default 12), QV_KILL_SEED the
 // random seed (printed with the outcomes).
@@ -69,6 +68,7 @@ struct Verdict {
 struct Writer {
   std::vector<std::string> argv;  // argv[0] is QV_EXE
   std::map<std::string, std::string> env;
+  std::string cwd = {};  // the folder it runs in, when not ours
 };
 
 // Starts the writer with its output thrown away; its process id.
@@ -76,6 +76,7 @@ pid_t Start(const Writer& w) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   for (const auto& [name, value] : w.env) setenv(name.c_str(), value.c_str(), 1);
+  if (!w.cwd.empty() && chdir(w.cwd.c_str()) != 0) _exit(126);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
   dup2(null, 2);
@@ -108,6 +109,8 @@ class Kind {
   // Puts the old state back before a trial.
   virtual void Reset() = 0;
   virtual Verdict Judge() = 0;
+  // More outcomes for the summary line.
+  virtual std::string Notes() const { return ""; }
 
  protected:
   std::string dir_;
@@ -318,35 +321,66 @@ class FtpDownload final : public ReplacedFile {
   transfer_testing::FtpFixture ftp_;
 };
 
-// qvhelper.Logger lines in Error.log: whole lines only, in order.
-class ErrorLog final : public Kind {
+// A log that grows a line at a time: whole lines only, in order, after the
+// line that was there before. A writer logs kLines numbered lines; `line`
+// matches one of them with its number as the first group.
+class LineLog : public Kind {
  public:
-  std::string name() const override { return "Error.log lines"; }
-  void Prepare(const std::string& dir) override {
-    dir_ = dir;
-    target_ = dir + "/data/Error.log";
-  }
-  Writer MakeWriter() override {
-    return {{QV_EXE, "run", std::string(QV_SOURCE_DIR_TESTS) + "/durability/write_log.lua", "1",
-             std::to_string(kLines)},
-            {{"XDG_DATA_HOME", dir_ + "/data"}}};
-  }
+  Writer MakeWriter() override { return LinesWriter(1, kLines); }
   void Reset() override {
-    fs::create_directories(dir_ + "/data");
-    WriteFile(target_, "01-01-2024 - 00:00:00 - an older line\r\n");
+    fs::create_directories(fs::path(target_).parent_path());
+    WriteFile(target_, old_line_ + "\r\n");
   }
+  // A writer killed in the middle of a record may leave its start behind
+  // (the kernel stops a write between pages for SIGKILL); the next record
+  // must remove it. Such a trial is judged after one more line is written.
   Verdict Judge() override {
+    int lines = 0;
+    bool cut = false;
+    Verdict v = JudgeLines(&lines, &cut);
+    if (v.state == State::kBroken || !cut) return v;
+    ++cut_records_;
+    if (!Wait(Start(LinesWriter(lines, lines))))
+      return {State::kBroken, "no line can be written after a cut record"};
+    bool cut_again = false;
+    int after = 0;
+    const Verdict repaired = JudgeLines(&after, &cut_again);
+    if (repaired.state == State::kBroken) return {State::kBroken, "after a cut record: " + repaired.detail};
+    if (cut_again || after != lines + 1) return {State::kBroken, "the next line did not remove a cut record"};
+    return v;
+  }
+  std::string Notes() const override {
+    return "; cut records removed by the next line " + std::to_string(cut_records_);
+  }
+
+ protected:
+  LineLog(std::string old_line, const char* line) : old_line_(std::move(old_line)), line_(line) {}
+  // Writes the lines numbered first to last.
+  virtual Writer LinesWriter(int first, int last) = 0;
+
+  static constexpr int kLines = 20000;
+  std::string target_;
+
+ private:
+  // Whole lines in order: the older one, then 1, 2, ...; `lines` counts
+  // them, `cut` says a piece without a line end follows.
+  Verdict JudgeLines(int* lines, bool* cut) const {
     const std::string text = ReadFile(target_);
-    static const std::regex kLine(R"(\d\d-\d\d-\d{4} - \d\d:\d\d:\d\d - (line (\d+) x{500}|an older line)\r)");
     size_t start = 0;
-    int expected = 0;  // the older line first, then 1, 2, ...
+    int& expected = *lines;
     while (start < text.size()) {
       const size_t end = text.find('\n', start);
-      if (end == std::string::npos) return {State::kBroken, "a line without its end"};
-      std::smatch m;
+      if (end == std::string::npos) {
+        *cut = true;
+        break;
+      }
       const std::string line = text.substr(start, end - start);
-      if (!std::regex_match(line, m, kLine)) return {State::kBroken, "a broken line: " + line.substr(0, 80)};
-      const int number = m[2].matched ? std::stoi(m[2]) : 0;
+      int number = 0;
+      std::smatch m;
+      if (expected > 0 || line != old_line_ + "\r") {
+        if (!std::regex_match(line, m, line_)) return {State::kBroken, "a broken line: " + line.substr(0, 80)};
+        number = std::stoi(m[1]);
+      }
       if (number != expected) return {State::kBroken, "line " + std::to_string(number) + " out of order"};
       ++expected;
       start = end + 1;
@@ -356,9 +390,46 @@ class ErrorLog final : public Kind {
     return {expected == kLines + 1 ? State::kNew : State::kBetween, ""};
   }
 
- private:
-  static constexpr int kLines = 3000;
-  std::string target_;
+  const std::string old_line_;
+  const std::regex line_;
+  int cut_records_ = 0;
+};
+
+// qvhelper.Logger lines in Error.log.
+class ErrorLog final : public LineLog {
+ public:
+  ErrorLog()
+      : LineLog("01-01-2024 - 00:00:00 - an older line",
+                R"(\d\d-\d\d-\d{4} - \d\d:\d\d:\d\d - line (\d+) x{500}\r)") {}
+  std::string name() const override { return "Error.log lines"; }
+  void Prepare(const std::string& dir) override {
+    dir_ = dir;
+    target_ = dir + "/data/Error.log";
+  }
+  Writer LinesWriter(int first, int last) override {
+    return {{QV_EXE, "run", std::string(QV_SOURCE_DIR_TESTS) + "/durability/write_log.lua",
+             std::to_string(first), std::to_string(last)},
+            {{"XDG_DATA_HOME", dir_ + "/data"}}};
+  }
+};
+
+// The report library's failures in qvofcmed.log, in the writer's folder.
+class ReportLog final : public LineLog {
+ public:
+  ReportLog()
+      : LineLog("\"an older line\"",
+                R"re("QVAddPicture - 5152: This is not a valid file name\. \(line (\d+) x{200}\.png: No such file or directory\)"\r)re") {}
+  std::string name() const override { return "qvofcmed.log lines"; }
+  void Prepare(const std::string& dir) override {
+    dir_ = dir;
+    target_ = dir + "/qvofcmed.log";
+  }
+  Writer LinesWriter(int first, int last) override {
+    return {{QV_EXE, "run", std::string(QV_SOURCE_DIR_TESTS) + "/durability/write_report_log.lua",
+             std::to_string(first), std::to_string(last)},
+            {},
+            dir_};
+  }
 };
 
 // `qv reg import` of kRegValues values in one transaction: the hive stays sound
@@ -468,9 +539,9 @@ void RunKind(Kind& kind) {
       if (e.path().filename().string().ends_with(".tmp")) ++leftovers;
   }
   std::printf("[ kill     ] %-30s %3d trials (run %.2f s, seed %u): old %d, new %d, between %d, "
-              "broken %d; temporary files left %d\n",
+              "broken %d; temporary files left %d%s\n",
               kind.name().c_str(), Trials(), full, seed, counts[State::kOld], counts[State::kNew],
-              counts[State::kBetween], counts[State::kBroken], leftovers);
+              counts[State::kBetween], counts[State::kBroken], leftovers, kind.Notes().c_str());
 }
 
 // The kinds of file, one test each so that they run in parallel under CTest.
@@ -486,6 +557,7 @@ TEST(KillTest, WordDocument) { KillRepeatedly<WordDocument>(); }
 TEST(KillTest, HttpDownload) { KillRepeatedly<HttpDownload>(); }
 TEST(KillTest, FtpDownload) { KillRepeatedly<FtpDownload>(); }
 TEST(KillTest, ErrorLog) { KillRepeatedly<ErrorLog>(); }
+TEST(KillTest, ReportLog) { KillRepeatedly<ReportLog>(); }
 TEST(KillTest, RegistryHive) { KillRepeatedly<RegistryHive>(); }
 
 }  // namespace

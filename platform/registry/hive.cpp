@@ -148,6 +148,7 @@ Hive::~Hive() { Close(); }
 
 void Hive::Close() {
   reading_ = false;
+  subkeys_ = values_ = {};
   for (auto& [sql, s] : statements_) sqlite3_finalize(s);
   statements_.clear();
   if (db_) sqlite3_close_v2(db_);
@@ -287,6 +288,8 @@ LONG Hive::InitSchema() {
       " type INTEGER NOT NULL,"
       " data BLOB NOT NULL,"
       " UNIQUE(key, folded))",
+      // A key's values in the order written (the id), for enumerations.
+      "CREATE INDEX IF NOT EXISTS vals_by_key ON vals(key)",
       "INSERT OR IGNORE INTO keys(id, parent, name, folded, path) VALUES(1, 0, '', '', '')",
       "PRAGMA user_version=1",
       "PRAGMA application_id=1364611655",
@@ -371,30 +374,61 @@ LONG Hive::GetValue(int64_t key, const std::string& folded_name, DWORD* type, st
   return ERROR_SUCCESS;
 }
 
+bool Hive::Continues(const Cursor& c, int64_t key, DWORD index, int64_t* version,
+                     int64_t* changes, LONG* rc) {
+  // data_version changes when another connection commits; our own writes
+  // count in total_changes. The state is read before the rows, so a change
+  // between the two makes the next call start over rather than continue.
+  *version = -1;
+  Stmt s(*this, "PRAGMA data_version", rc);
+  if (s && s.Step(rc) == SQLITE_ROW) *version = s.ColInt(0);
+  *changes = sqlite3_total_changes64(db_);
+  return index > 0 && c.key == key && c.next == index && c.version == *version &&
+         c.changes == *changes && *version >= 0;
+}
+
 LONG Hive::SubkeyAt(int64_t key, DWORD index, std::string* name) {
   LONG rc;
   if (!Db(false, &rc)) return rc != ERROR_SUCCESS ? rc : ERROR_NO_MORE_ITEMS;
-  Stmt s(*this, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2", &rc);
+  int64_t version, changes;
+  const bool next = Continues(subkeys_, key, index, &version, &changes, &rc);
+  subkeys_.key = 0;
+  Stmt s(*this,
+         next ? "SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1"
+              : "SELECT name, folded FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+         &rc);
   if (!s) return rc;
-  const int r = s.Int(1, key).Int(2, index).Step(&rc);
+  s.Int(1, key);
+  if (next)
+    s.Text(2, subkeys_.after_name);
+  else
+    s.Int(2, index);
+  const int r = s.Step(&rc);
   if (rc != ERROR_SUCCESS) return rc;
   if (r != SQLITE_ROW) return ERROR_NO_MORE_ITEMS;
   *name = s.ColText(0);
+  subkeys_ = {key, index + 1, 0, s.ColText(1), version, changes};
   return ERROR_SUCCESS;
 }
 
 LONG Hive::ValueAt(int64_t key, DWORD index, std::string* name, DWORD* type, std::string* data) {
   LONG rc;
   if (!Db(false, &rc)) return rc != ERROR_SUCCESS ? rc : ERROR_NO_MORE_ITEMS;
-  Stmt s(*this, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+  int64_t version, changes;
+  const bool next = Continues(values_, key, index, &version, &changes, &rc);
+  Stmt s(*this,
+         next ? "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"
+              : "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
          &rc);
   if (!s) return rc;
-  const int r = s.Int(1, key).Int(2, index).Step(&rc);
+  const int r = s.Int(1, key).Int(2, next ? values_.after_id : index).Step(&rc);
+  values_.key = 0;
   if (rc != ERROR_SUCCESS) return rc;
   if (r != SQLITE_ROW) return ERROR_NO_MORE_ITEMS;
-  *name = s.ColText(0);
-  *type = static_cast<DWORD>(s.ColInt(1));
-  *data = s.ColText(2);
+  *name = s.ColText(1);
+  *type = static_cast<DWORD>(s.ColInt(2));
+  *data = s.ColText(3);
+  values_ = {key, index + 1, s.ColInt(0), {}, version, changes};
   return ERROR_SUCCESS;
 }
 

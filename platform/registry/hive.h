@@ -53,6 +53,10 @@ class Hive {
   // ERROR_SUCCESS when key `id` exists, ERROR_KEY_DELETED when it does not.
   LONG CheckKey(int64_t id);
   LONG GetValue(int64_t key, const std::string& folded_name, DWORD* type, std::string* data);
+  // The subkey (in name order) or value (in the order written) at `index`.
+  // Enumerations ask for 0, 1, 2, ... in turn: the index after the one
+  // found last, on the same key with the hive unchanged since, continues
+  // from that row, so that listing n entries takes n steps, not n*n/2.
   LONG SubkeyAt(int64_t key, DWORD index, std::string* name);
   LONG ValueAt(int64_t key, DWORD index, std::string* name, DWORD* type, std::string* data);
   LONG Info(int64_t key, KeyInfo* info);
@@ -98,6 +102,20 @@ class Hive {
   LONG ExecWaiting(const char* sql, const char* what);
   sqlite3_stmt* Prepare(const char* sql, LONG* rc);
 
+  // Where the last enumeration of a key's subkeys or values stopped.
+  struct Cursor {
+    int64_t key = 0;  // 0: none
+    DWORD next = 0;   // the index that continues it
+    int64_t after_id = 0;     // values: the last row's id
+    std::string after_name;   // subkeys: the last folded name
+    int64_t version = 0;      // the hive's state it was found in
+    int64_t changes = 0;
+  };
+  // True when `c` continues at `index` of `key`; reads the hive's state
+  // into *version and *changes for the cursor the caller sets next.
+  bool Continues(const Cursor& c, int64_t key, DWORD index, int64_t* version, int64_t* changes,
+                 LONG* rc);
+
   std::string path_;
   unsigned file_mode_;
   bool broken_ = false;  // close and reopen before the next use
@@ -108,6 +126,7 @@ class Hive {
   sqlite3* db_ = nullptr;
   bool initialized_ = false;  // the schema exists
   std::map<const char*, sqlite3_stmt*> statements_;
+  Cursor subkeys_, values_;
 };
 
 }  // namespace registry::internal

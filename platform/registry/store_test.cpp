@@ -214,6 +214,37 @@ TEST_F(RegistryTest, EnumeratesSubkeysByNameAndValuesInOrderSet) {
             std::vector<DWORD>({3, 5, 3, 5, 6}));
 }
 
+// An enumeration continues from where the last call stopped only while the
+// hive is unchanged: after a write of ours or of another process, an index
+// means what it means on a fresh enumeration.
+TEST_F(RegistryTest, EnumerationFollowsChangesBetweenCalls) {
+  auto name_at = [](HKEY key, DWORD i, bool values) {
+    std::string name;
+    DWORD cch = 256;
+    const LONG rc = values ? RegEnumValue(key, i, &name, &cch, nullptr, nullptr, nullptr)
+                           : RegEnumKeyEx(key, i, &name, &cch);
+    return rc == ERROR_SUCCESS ? name : "error " + std::to_string(rc);
+  };
+  for (const char* v : {"a", "b", "c", "d"}) ASSERT_EQ(SetText(HKEY_CURRENT_USER, "E", v, v), 0);
+  UniqueKey e;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "E", 0, KEY_ALL_ACCESS, e.put()), ERROR_SUCCESS);
+  EXPECT_EQ(name_at(e.get(), 0, true), "a");
+  EXPECT_EQ(name_at(e.get(), 1, true), "b");
+  ASSERT_EQ(RegDeleteValue(e.get(), "a"), ERROR_SUCCESS);
+  EXPECT_EQ(name_at(e.get(), 2, true), "d");
+
+  for (const char* sub : {"b", "c", "d"}) ASSERT_EQ(SetText(HKEY_CURRENT_USER, std::string("P\\") + sub, "v", ""), 0);
+  UniqueKey p;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "P", 0, KEY_READ, p.put()), ERROR_SUCCESS);
+  EXPECT_EQ(name_at(p.get(), 0, false), "b");
+  EXPECT_EQ(name_at(p.get(), 1, false), "c");
+  const auto r = testing_support::RunProcess({HIVE_WRITER, "P\\a", "x", "1"}, {});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(name_at(p.get(), 2, false), "c");
+  EXPECT_EQ(name_at(p.get(), 3, false), "d");
+  EXPECT_EQ(name_at(p.get(), 4, false), "error " + std::to_string(ERROR_NO_MORE_ITEMS));
+}
+
 TEST_F(RegistryTest, DeleteTreeRemovesEverythingBelow) {
   for (const char* sub : {"D\\a\\b", "D\\a\\c", "D\\d", "Keep"})
     ASSERT_EQ(SetText(HKEY_CURRENT_USER, sub, "v", "x"), ERROR_SUCCESS);

@@ -8,8 +8,10 @@
 #include "docx/docx_writer.h"
 #include "docx/file_save.h"
 #include "layout/page_layout.h"
+#include "model/toc.h"
 #include "qv/dispatch.h"
 #include "qv/text.h"
+#include "qv/warning.h"
 #include "word/constants.h"
 
 namespace word {
@@ -103,6 +105,27 @@ std::string ResolveSaveName(std::string name) {
 
 }  // namespace
 
+namespace {
+
+// Says so when the page model could not vouch for every number of the
+// table of contents, naming the first heading whose number may be wrong.
+// The table's field is marked for update in any case, so a word processor
+// that updates fields corrects it.
+void WarnOfUnsurePages(const model::Document& doc, const layout::PageMap& pages) {
+  if (pages.unsure_paragraph < 0) return;
+  const std::shared_ptr<model::TocSpec> toc = model::FindToc(doc);
+  if (!toc) return;
+  for (const model::TocEntry& e : model::CollectTocEntries(doc, *toc)) {
+    if (static_cast<int>(e.paragraph) < pages.unsure_paragraph) continue;
+    qv::ShowWarning("Word", "The page numbers in the table of contents may be wrong from \"" +
+                                qv::text::ToUtf8(e.text) + "\" on (" + pages.unsure_why +
+                                "); update the table of contents to correct them.");
+    return;
+  }
+}
+
+}  // namespace
+
 void SaveDocument(DocState& doc, const std::string& path, layout::FontCatalog& fonts) {
   if (path.empty()) Raise(errors::kInvalidFileName, "no file name");
   if (path.find('\0') != std::string::npos) Raise(errors::kInvalidFileName, "NUL in the name");
@@ -111,6 +134,7 @@ void SaveDocument(DocState& doc, const std::string& path, layout::FontCatalog& f
   // The page model gives the table of contents and page fields the
   // numbers a reader will see.
   const layout::PageMap pages = layout::Paginate(doc.doc, fonts);
+  WarnOfUnsurePages(doc.doc, pages);
   context.text_page = &pages.text_page;
   context.toc_pages = &pages.toc_pages;
   context.pages = pages.pages;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "automation/word_test_fixture.h"
+#include "qv/warning.h"
 #include "testing/errors.h"
 
 namespace word {
@@ -190,6 +191,40 @@ TEST_F(FrameTest, ViewsSeekHeadersAndFootersAsWordDoes) {
   View()->get_Zoom()->put_Percentage(150);
   EXPECT_EQ(app->get_ActiveWindow()->get_View()->get_Zoom()->get_Percentage(), 150);
   EXPECT_THROW(View()->get_Zoom()->put_Percentage(5), qv::Error);
+}
+
+// Saving a document whose contents page the page model cannot vouch for
+// says so through the warning handler, naming the first heading whose
+// number may be wrong; a document it can vouch for saves silently.
+TEST_F(FrameTest, SavingWarnsWhenTheContentsPageMayBeWrong) {
+  std::vector<std::string> warnings;
+  const qv::WarningHandler previous = qv::SetWarningHandler(
+      [&](const std::string& title, const std::string& text) { warnings.push_back(title + ": " + text); });
+  AddTitle("Survey");
+  AddToc();
+  sel->EndKey(I(wdStory), M);
+  auto heading = [&](const std::string& text) {
+    Type(text);
+    sel->put_Style(I(wdStyleHeading1));
+    sel->TypeParagraph();
+  };
+  heading("First");
+  Type("Text in a known font.");
+  sel->TypeParagraph();
+  SaveAs(doc, dir + "/sure.docx");
+  EXPECT_THAT(warnings, ::testing::IsEmpty());
+
+  heading("Second");
+  sel->get_Font()->put_Name("No Such Family Anywhere");
+  Type("Text in a font that is not installed.");
+  sel->TypeParagraph();
+  heading("Third");
+  SaveAs(doc, dir + "/unsure.docx");
+  qv::SetWarningHandler(previous);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Word: The page numbers in the table of contents may be wrong "
+                                     "from \"Third\" on (the font \"No Such Family Anywhere\" is "
+                                     "not installed)"));
 }
 
 TEST_F(FrameTest, PicturesAreEmbeddedAtTheirRealSize) {

@@ -5,22 +5,12 @@
 
 #include "docx/drawing.h"
 #include "docx/fields.h"
+#include "model/symbol_fonts.h"
 #include "qv/text.h"
 
 namespace word::docx {
 
 namespace {
-
-// Fonts whose characters are pictures, not letters: a character typed in
-// one is the picture at that code (Wingdings 168 is a box), which no
-// Unicode font shows. Compared without regard to ASCII case.
-bool IsSymbolFont(const std::string& name) {
-  static constexpr const char* kFonts[] = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3",
-                                           "Webdings"};
-  for (const char* f : kFonts)
-    if (qv::text::AsciiEqualsIgnoreCase(name, f)) return true;
-  return false;
-}
 
 // The code a symbol character is stored under: the font's codes 33 to 255
 // sit at U+F021..U+F0FF, where the word processor's symbol characters live.
@@ -57,7 +47,7 @@ void WriteRun(XmlWriter& w, StoryContext& context, const model::Run& r, const st
     return;
   }
   const RunProperties properties{r.format};
-  const bool symbol = IsSymbolFont(font);
+  const bool symbol = model::IsSymbolFont(font);
   bool open = false;
   std::u32string pending;
   auto open_run = [&] {

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "qv/text.h"
+
 namespace word::layout {
 
 // One opened font file with its vertical metrics in font units.
@@ -101,10 +103,37 @@ FcConfig* Config() {
 
 }  // namespace
 
+namespace {
+
+// Whether `match` is one of the families `pattern` asks for with a strong
+// binding: the family itself and the metric-compatible faces configured
+// for it. The weak ones after them are the defaults fontconfig adds for
+// any family, known or not.
+bool IsKnownFamily(FcPattern* pattern, FcPattern* match) {
+  std::vector<std::string> matched;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    matched.push_back(qv::text::AsciiLower(reinterpret_cast<const char*>(name)));
+  FcValue value;
+  FcValueBinding binding;
+  for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch;
+       ++i) {
+    if (binding != FcValueBindingStrong) break;
+    if (value.type != FcTypeString) continue;
+    const std::string asked = qv::text::AsciiLower(reinterpret_cast<const char*>(value.u.s));
+    for (const std::string& m : matched)
+      if (m == asked) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 struct FontCatalog::Impl {
   FT_Library lib = nullptr;
   FcConfig* config = nullptr;  // shared by every catalog
   std::map<std::tuple<std::string, bool, bool>, const Face*> by_request;
+  std::map<std::tuple<std::string, bool, bool>, bool> known_families;  // see Has
   std::map<std::tuple<std::string, bool, bool, char32_t>, const Face*> fallbacks;
   std::map<std::string, std::unique_ptr<Face>> by_file;
   // Advance widths in font units, by face and text.
@@ -124,8 +153,10 @@ struct FontCatalog::Impl {
   }
 
   // The best match for the family, weight and slant; with `c`, the best
-  // match among the fonts that have that character.
-  const Face* Match(const std::string& family, bool bold, bool italic, char32_t c = 0) {
+  // match among the fonts that have that character. *known tells whether
+  // the match is the family or one of the faces configured for it.
+  const Face* Match(const std::string& family, bool bold, bool italic, char32_t c = 0,
+                    bool* known = nullptr) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -141,6 +172,7 @@ struct FontCatalog::Impl {
     FcResult result = FcResultNoMatch;
     FcPattern* match = config ? FcFontMatch(config, pattern, &result) : nullptr;
     const Face* face = nullptr;
+    if (known) *known = match && IsKnownFamily(pattern, match);
     if (match) {
       FcChar8* file = nullptr;
       int index = 0;
@@ -172,7 +204,9 @@ const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) 
   const auto key = std::make_tuple(family, bold, italic);
   auto it = impl_->by_request.find(key);
   if (it != impl_->by_request.end()) return *it->second;
-  const Face* face = impl_->Match(family, bold, italic);
+  bool known = false;
+  const Face* face = impl_->Match(family, bold, italic, 0, &known);
+  impl_->known_families[key] = known && face;
   if (!face) face = impl_->Match("sans-serif", bold, italic);
   if (!face) {
     // No font at all: a face without a file measures nothing but keeps the
@@ -182,6 +216,11 @@ const Face& FontCatalog::Get(const std::string& family, bool bold, bool italic) 
   }
   impl_->by_request.emplace(key, face);
   return *face;
+}
+
+bool FontCatalog::Has(const std::string& family, bool bold, bool italic) {
+  Get(family, bold, italic);
+  return impl_->known_families[std::make_tuple(family, bold, italic)];
 }
 
 bool FontCatalog::Covers(const Face& face, char32_t c) { return face.Covers(c); }

@@ -29,6 +29,11 @@ class FontCatalog {
   // fallback face when nothing matches. Never null.
   const Face& Get(const std::string& family, bool bold, bool italic);
 
+  // Whether Get() finds `family` itself or a face configured to stand in
+  // for it (Liberation Serif for Times New Roman); false when it falls back
+  // to a default face whose widths have nothing to do with the family's.
+  bool Has(const std::string& family, bool bold, bool italic);
+
   // Whether `face` has a glyph for `c`.
   static bool Covers(const Face& face, char32_t c);
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "layout/line_breaks.h"
+#include "model/symbol_fonts.h"
 #include "model/toc.h"
+#include "qv/text.h"
 
 namespace word::layout {
 
@@ -23,6 +27,7 @@ struct Line {
   double width = 0;  // of its text, without trailing spaces
   bool page_break_after = false;  // ends with a page (or column) break
   bool has_text = false;          // holds visible text
+  std::u32string text;            // its characters, kept only for a trace
 };
 
 // What the paginator needs of one paragraph (or one entry of a table of
@@ -58,6 +63,9 @@ class ParagraphLayout {
  public:
   explicit ParagraphLayout(FontCatalog& fonts) : fonts_(fonts) {}
 
+  // Lines keep their characters (for a trace).
+  void KeepText(bool keep) { keep_text_ = keep; }
+
   // Breaks `glyphs` into lines of `width` points (the first `first_offset`
   // further in), with tab stops every 36 points. An empty paragraph is one
   // line as high as `mark_height`. A line is filled until a character no
@@ -66,7 +74,7 @@ class ParagraphLayout {
                           double mark_height) {
     std::vector<Line> lines;
     if (glyphs.empty()) {
-      lines.push_back({mark_height, 0, false, false});
+      lines.push_back({mark_height, 0, false, false, {}});
       return lines;
     }
     text_.clear();
@@ -104,9 +112,10 @@ class ParagraphLayout {
       AddHeights(glyphs, start, end, &line);
       if (line.height <= 0) line.height = mark_height;
       line.page_break_after = hard && glyphs[end - 1].c != model::kLineBreak;
+      if (keep_text_) line.text = text_.substr(start, end - start);
       lines.push_back(line);
       // A break at the very end leaves an empty line for the mark.
-      if (hard && end == n) lines.push_back({mark_height, 0, false, false});
+      if (hard && end == n) lines.push_back({mark_height, 0, false, false, {}});
       start = end;
       offset = 0;
     }
@@ -179,6 +188,7 @@ class ParagraphLayout {
 
   static constexpr double kTabStop = 36;
   FontCatalog& fonts_;
+  bool keep_text_ = false;
   std::u32string text_;          // the characters of the paragraph being broken
   std::vector<double> advance_;  // their advances in points
   std::vector<double> run_;
@@ -188,6 +198,13 @@ class Paginator {
  public:
   Paginator(const model::Document& doc, FontCatalog& fonts)
       : doc_(doc), fonts_(fonts), paragraphs_(fonts) {}
+
+  // Keeps a trace of where each line goes (see Paginate).
+  void Trace() {
+    tracing_ = true;
+    paragraphs_.KeepText(true);
+  }
+  const std::vector<std::string>& trace() const { return trace_; }
 
   PageMap Layout(const std::vector<int>& toc_pages) {
     BuildBlocks(toc_pages);
@@ -206,6 +223,30 @@ class Paginator {
  private:
   const Face& FaceOf(const model::ResolvedChar& c) { return fonts_.Get(c.font, c.bold, c.italic); }
 
+  // Text in a font that is not installed, or with a character no font has,
+  // is measured with other widths than LibreOffice's.
+  // Symbol fonts (Wingdings) are left out: LibreOffice draws their
+  // characters from its own symbol font when the font is missing, and a
+  // report's check box is one character in front of the text.
+  void CheckFont(const std::string& family, bool bold, bool italic, std::u32string_view text,
+                 size_t at) {
+    if (model::IsSymbolFont(family)) return;
+    if (!fonts_.Has(family, bold, italic)) {
+      Unsure(at, "the font \"" + family + "\" is not installed");
+      return;
+    }
+    const Face& face = fonts_.Get(family, bold, italic);
+    for (char32_t ch : text) {
+      if (ch < 0x80 || ch == model::kTab || IsHardBreak(ch) || FontCatalog::Covers(face, ch)) continue;
+      if (!fonts_.Fallback(family, bold, italic, ch)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        Unsure(at, std::string("no installed font has the character ") + code);
+        return;
+      }
+    }
+  }
+
   // The face that draws `c`: `face` when it has the character, else the
   // one LibreOffice falls back to.
   const Face* DrawnIn(const Face& face, const std::string& family, bool bold, bool italic, char32_t c) {
@@ -214,12 +255,23 @@ class Paginator {
     return fallback ? fallback : &face;
   }
 
-  std::vector<Glyph> GlyphsOf(const Paragraph& p, const Style& style, int page_guess) {
+  // Notes that the pages from paragraph `i` on are guesses.
+  void Unsure(size_t i, const std::string& why) {
+    if (unsure_ < 0 || static_cast<int>(i) < unsure_) {
+      unsure_ = static_cast<int>(i);
+      unsure_why_ = why;
+    }
+  }
+
+  // The glyphs of `p`, a paragraph at or before paragraph `at` of the main
+  // story for what the fonts leave unsure.
+  std::vector<Glyph> GlyphsOf(const Paragraph& p, const Style& style, int page_guess, size_t at) {
     std::vector<Glyph> out;
     for (const Run& r : p.runs) {
       const model::ResolvedChar c = model::Resolve(style.chars, r.format);
       const Face* face = &FaceOf(c);
       if (!r.object) {
+        if (!r.text.empty()) CheckFont(c.font, c.bold, c.italic, r.text, at);
         for (char32_t ch : r.text)
           out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face});
         continue;
@@ -261,7 +313,7 @@ class Paginator {
     const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
     const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
     const double width = TextWidth(section) - left;
-    std::vector<Glyph> glyphs = GlyphsOf(p, style, 1);
+    std::vector<Glyph> glyphs = GlyphsOf(p, style, 1, i);
     // Page breaks in front of everything else break before the paragraph,
     // as LibreOffice reads them.
     size_t leading = 0;
@@ -272,7 +324,7 @@ class Paginator {
       // A paragraph holding nothing but the break is an empty line where
       // it stands, the break after it: at a full page's bottom the line
       // opens a page of its own, which the break leaves blank.
-      b.lines.push_back({mark_height, 0, true, false});
+      b.lines.push_back({mark_height, 0, true, false, {}});
       blocks_.push_back(std::move(b));
       return;
     }
@@ -303,6 +355,7 @@ class Paginator {
       b.before = style.space_before;
       b.after = style.space_after;
       const Face& face = FaceOf(style.chars);
+      CheckFont(style.chars.font, style.chars.bold, style.chars.italic, entry.text, i);
       std::vector<Glyph> glyphs;
       for (char32_t c : entry.text)
         glyphs.push_back({c, DrawnIn(face, style.chars.font, style.chars.bold, style.chars.italic, c),
@@ -316,7 +369,7 @@ class Paginator {
         const int page = e < toc_pages.size() ? toc_pages[e] : 99;
         const std::u32string digits(std::u32string(U"0000000000").substr(0, std::to_string(page).size()));
         const double number = fonts_.Width(face, style.chars.size, digits);
-        if (b.lines.back().width + number > width + 0.01) b.lines.push_back({line_height, 0, false, false});
+        if (b.lines.back().width + number > width + 0.01) b.lines.push_back({line_height, 0, false, false, {}});
       }
       blocks_.push_back(std::move(b));
     }
@@ -385,7 +438,8 @@ class Paginator {
       const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
       const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
       height += i == 0 ? before : std::max(prev_after, before);
-      for (const Line& l : paragraphs_.Lines(GlyphsOf(p, style, 1), TextWidth(k) - left, first, mark_height))
+      for (const Line& l :
+           paragraphs_.Lines(GlyphsOf(p, style, 1, 0), TextWidth(k) - left, first, mark_height))
         height += l.height;
       prev_after = p.format.space_after.value_or(style.space_after);
     }
@@ -431,6 +485,7 @@ class Paginator {
     const size_t n = doc_.body().size();
     map.first_page.assign(n, 0);
     map.text_page.assign(n, 0);
+    trace_.clear();
     int page = 1;
     double y = 0;
     bool forced_top = true;  // the first page starts with the document
@@ -474,6 +529,9 @@ class Paginator {
         }
         const double alone = chain_start ? ChainHeight(k, true) : need;
         if (y + need > height + kSlack && alone <= height + kSlack) new_page(false);
+        // LibreOffice moves part of such a chain; which part is not modelled.
+        if (chain_start && y + need > height + kSlack && alone > height + kSlack)
+          Unsure(b.paragraph, "paragraphs kept with the next one that do not fit on one page");
       }
       const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
       double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);
@@ -488,6 +546,7 @@ class Paginator {
           gap = 0;
         }
         y += (first_line ? gap + box_top : 0) + line.height;
+        if (tracing_) TraceLine(b, line, page, y);
         if (first_line && b.toc_entry < 0 && map.first_page[b.paragraph] == 0)
           map.first_page[b.paragraph] = page;
         if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
@@ -509,7 +568,21 @@ class Paginator {
     for (size_t i = 0; i < n; ++i)
       if (map.text_page[i] == 0) map.text_page[i] = map.first_page[i] ? map.first_page[i] : page;
     map.pages = page;
+    map.unsure_paragraph = unsure_;
+    map.unsure_why = unsure_why_;
     return map;
+  }
+
+  void TraceLine(const Block& b, const Line& line, int page, double y) {
+    char head[96];
+    std::snprintf(head, sizeof head, "page %3d  y %7.2f  h %5.2f  para %4zu", page, y, line.height,
+                  b.paragraph);
+    std::string text = head;
+    if (b.toc_entry >= 0) text += " toc " + std::to_string(b.toc_entry);
+    if (b.keep_next) text += " keep";
+    std::u32string shown;
+    for (char32_t c : line.text) shown += c < 0x20 ? U'|' : c;
+    trace_.push_back(text + "  " + qv::text::ToUtf8(shown));
   }
 
   static constexpr double kBorderWidth = 0.5;
@@ -521,12 +594,21 @@ class Paginator {
   std::vector<Block> blocks_;
   std::vector<double> body_heights_;  // by section
   std::map<const model::TocSpec*, std::vector<model::TocEntry>> toc_entries_;
+  int unsure_ = -1;  // see PageMap::unsure_paragraph
+  std::string unsure_why_;
+  bool tracing_ = false;
+  std::vector<std::string> trace_;  // a line of text per line placed
 };
 
 }  // namespace
 
 PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
   Paginator paginator(doc, fonts);
+  // For whoever works on the model: QV_PAGE_MODEL_TRACE names a file that
+  // receives the page, position and text of every line of the last
+  // layout, to set beside the word processor's pages.
+  const char* trace_file = std::getenv("QV_PAGE_MODEL_TRACE");
+  if (trace_file && *trace_file) paginator.Trace();
   const std::shared_ptr<model::TocSpec> toc = model::FindToc(doc);
   std::vector<int> toc_pages;
   PageMap map;
@@ -542,6 +624,12 @@ PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
     toc_pages = std::move(pages);
   }
   map.toc_pages = toc_pages;
+  if (trace_file && *trace_file) {
+    if (FILE* f = std::fopen(trace_file, "w")) {
+      for (const std::string& line : paginator.trace()) std::fprintf(f, "%s\n", line.c_str());
+      std::fclose(f);
+    }
+  }
   return map;
 }
 

@@ -17,6 +17,7 @@
 // there. Widow and orphan control is off (the styles say so).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "layout/fonts.h"
@@ -33,6 +34,14 @@ struct PageMap {
   // For the table of contents: the page numbers its entries show, in the
   // order of CollectTocEntries.
   std::vector<int> toc_pages;
+  // The first paragraph from which the model cannot vouch for the pages
+  // (-1: none), and why: a font that is not installed (nor a stand-in for
+  // it), a character no installed font has, or a layout case the model
+  // does not follow LibreOffice in (a chain of paragraphs kept with the
+  // next that is taller than a page). A header or footer counts from the
+  // first paragraph.
+  int unsure_paragraph = -1;
+  std::string unsure_why;
 };
 
 // Lays out `doc`. The table of contents (if any) is laid out with the page

@@ -38,6 +38,17 @@ TEST(FontsTest, LineHeightsFollowLibreOfficeRounding) {
   EXPECT_GT(fonts.Width(fonts.Get("Arial", false, false), 12, U"Customer satisfaction"), w);
 }
 
+TEST(FontsTest, KnowsWhichFamiliesItHas) {
+  FontCatalog fonts;
+  // The families themselves or their configured stand-ins.
+  for (const char* family : {"Times New Roman", "Arial", "Courier New", "Calibri", "Liberation Serif"})
+    EXPECT_TRUE(fonts.Has(family, false, false)) << family;
+  EXPECT_TRUE(fonts.Has("Arial", true, true));
+  // Anything else falls back to a default face.
+  for (const char* family : {"No Such Family Anywhere", "Wingdings 7"})
+    EXPECT_FALSE(fonts.Has(family, false, false)) << family;
+}
+
 // A document built by typing, and its page map.
 struct Doc {
   model::Document doc;
@@ -157,6 +168,44 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
     ASSERT_LT(c.paragraph, map.text_page.size()) << c.name;
     EXPECT_EQ(map.text_page[c.paragraph], c.page) << c.name;
     EXPECT_EQ(map.pages, c.pages) << c.name;
+  }
+}
+
+// Where the model cannot tell, it says from which paragraph on.
+TEST(PageLayoutTest, SaysFromWhereThePagesAreGuesses) {
+  struct Case {
+    const char* name;
+    void (*build)(Doc&);
+    int unsure;  // the paragraph, or -1
+    const char* why;
+  };
+  const Case cases[] = {
+      {"plain text and headings", [](Doc& d) { d.Lines(3); d.Heading(1, "H"); d.Lines(60); }, -1, ""},
+      {"a font that is not installed",
+       [](Doc& d) {
+         d.Lines(3);
+         d.sel.FormatChars([](model::CharFormat& f) { f.font = "No Such Family Anywhere"; });
+         d.Lines(2);
+       },
+       3, "\"No Such Family Anywhere\" is not installed"},
+      {"a character no font has", [](Doc& d) { d.Lines(2); d.Lines(1, "a \U0010FFFD b"); }, 2,
+       "U+10FFFD"},
+      // Headings are kept with the next paragraph: 60 in a row are a chain
+      // taller than a page, which LibreOffice splits its own way.
+      {"a kept chain taller than a page",
+       [](Doc& d) {
+         d.Lines(5);
+         for (int i = 0; i < 60; ++i) d.Heading(2, "Kept");
+         d.Lines(1);
+       },
+       5, "do not fit on one page"},
+  };
+  for (const Case& c : cases) {
+    Doc d;
+    c.build(d);
+    const PageMap map = d.Map();
+    EXPECT_EQ(map.unsure_paragraph, c.unsure) << c.name;
+    EXPECT_NE(map.unsure_why.find(c.why), std::string::npos) << c.name << ": " << map.unsure_why;
   }
 }
 

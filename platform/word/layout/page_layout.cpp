@@ -447,8 +447,9 @@ class Paginator {
   }
 
   // Height of the chain of kept-together blocks from `first`: every block
-  // up to the first one not kept with the next, and that one's first line.
-  double ChainHeight(size_t first, bool at_top) const {
+  // up to the first one not kept with the next, and that one's first line
+  // (unless `own`: then the chain's own blocks only).
+  double ChainHeight(size_t first, bool at_top, bool own = false) const {
     double h = 0, prev_after = 0;
     for (size_t k = first; k < blocks_.size(); ++k) {
       const Block& b = blocks_[k];
@@ -460,7 +461,8 @@ class Paginator {
         // The next paragraph need only bring its first line onto the
         // page: with orphan control off, LibreOffice leaves the rest of it
         // for the next page.
-        if (!b.lines.empty()) h += b.lines.front().height;
+        if (own) h -= gap + (b.boxed ? b.box_top : 0);
+        else if (!b.lines.empty()) h += b.lines.front().height;
         break;
       }
       bool broken = false;
@@ -527,9 +529,13 @@ class Paginator {
           need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
           for (const Line& l : b.lines) need += l.height;
         }
-        const double alone = chain_start ? ChainHeight(k, true) : need;
+        // What must fit on a fresh page for the move to help: the chain's
+        // own paragraphs. When only what follows the chain is too tall
+        // (a picture as tall as the text area after a heading), the chain
+        // still moves, and what follows goes on to the page after.
+        const double alone = chain_start ? ChainHeight(k, true, true) : need;
         if (y + need > height + kSlack && alone <= height + kSlack) new_page(false);
-        // LibreOffice moves part of such a chain; which part is not modelled.
+        // LibreOffice splits a chain taller than a page its own way.
         if (chain_start && y + need > height + kSlack && alone > height + kSlack)
           Unsure(b.paragraph, "paragraphs kept with the next one that do not fit on one page");
       }

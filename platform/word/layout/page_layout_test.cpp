@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "layout/page_layout.h"
 #include "model/selection.h"
 #include "model/toc.h"
@@ -65,6 +67,15 @@ struct Doc {
     sel.ApplyStyle(model::HeadingStyle(level));
     sel.TypeParagraph();
   }
+  // A paragraph holding only a picture of `height` points.
+  void Picture(double height) {
+    model::Picture pic;
+    pic.format = "png";
+    pic.width = 300;
+    pic.height = height;
+    sel.InsertObject(std::make_shared<model::InlineObject>(model::InlineObject{pic}));
+    sel.TypeParagraph();
+  }
   PageMap Map() { return Paginate(doc, fonts); }
 };
 
@@ -111,6 +122,23 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
                     "word word word word word word word word word word word word word word");
        },
        43, 1, 2},
+      // A kept heading moves ahead of a picture as tall as the text area,
+      // though they cannot share a page: the picture goes on to the next.
+      {"kept heading moves ahead of a full-height picture",
+       [](Doc& d) {
+         d.Lines(20);
+         d.Heading(1, "Kept");
+         d.Picture(648);
+         d.Lines(1, "after");
+       },
+       20, 2, 4},
+      {"the picture goes on after the moved heading",
+       [](Doc& d) {
+         d.Lines(20);
+         d.Heading(1, "Kept");
+         d.Picture(648);
+       },
+       21, 3, 4},
       {"page break",
        [](Doc& d) {
          d.Lines(2);

@@ -33,6 +33,9 @@ SharedLineIterator& UnicodeLineIterator() {
   return *shared;
 }
 
+// How far back a break after a slash looks for whitespace.
+constexpr size_t kOverlyLongPath = 66;
+
 }  // namespace
 
 bool IsHangingSpace(char32_t c) { return c == U' ' || c == U'\u3000'; }
@@ -87,7 +90,7 @@ size_t LineBreaker::LineEnd(size_t start, size_t cut) const {
     return cut;
   }
   size_t end = 0;
-  if (opportunity_[cut] && text_[cut - 1] != U'/') {
+  if (opportunity_[cut]) {
     end = cut;
   } else {
     for (size_t p = cut; p-- > 1;)
@@ -95,10 +98,15 @@ size_t LineBreaker::LineEnd(size_t start, size_t cut) const {
         end = p;
         break;
       }
+    // A break after a slash moves back to whitespace at most 66
+    // characters before it, keeping a short path or URL whole; a longer
+    // one breaks at the slash.
     if (end > 0 && text_[end - 1] == U'/') {
-      size_t p = end - 1;
-      while (p > 0 && text_[p - 1] != U' ') --p;
-      if (p > 0) end = p;
+      for (size_t w = end - 1; w-- > 0 && end - w <= kOverlyLongPath;)
+        if (u_isWhitespace(static_cast<UChar32>(text_[w]))) {
+          end = w + 1;
+          break;
+        }
     }
   }
   if (end > start) return end;

@@ -11,9 +11,12 @@
 //     with what follows;
 //   - a space at the cut ends the line there, whatever follows it (" |)",
 //     " |!"): the spaces hang into the margin;
-//   - a break right after a slash moves back to the last space before it
-//     in the paragraph, if there is one: a path or URL in a sentence is not
-//     broken at its slashes; one that opens the paragraph is;
+//   - a break right after a slash (unless the first character that does
+//     not fit follows the slash) moves back to whitespace at most 66
+//     characters before it, if there is any: a short path or URL in a
+//     sentence moves to the next line whole, and when that whitespace is
+//     before the line's start, the line is cut at the margin; a longer
+//     one, or one that opens the paragraph, breaks at its slashes;
 //   - when the line holds no opportunity at all, the word is cut between
 //     characters where it reaches the margin.
 #pragma once

@@ -61,8 +61,9 @@ TEST(LineBreakerTest, LongTokensBreakWhereLibreOfficeBreaksThem) {
       // ... and inside an e-mail address.
       {U"of.appointment-the@time-mail.com", {"of.appointment-", "the@time-mail.com"}},
       // A URL or path that opens the paragraph breaks after its slashes;
-      // one after a space moves to the next line and is cut between
-      // characters, never at a slash.
+      // a break after a slash within 66 characters of the space before
+      // the URL moves back to that space: here to the line's start, so
+      // the line is cut between characters.
       {U"https://survey.example.com/quality/staff/recommend",
        {"https://", "survey.example.com/", "quality/staff/", "recommend"}},
       {U"/var/lib/support/website/order.txt", {"/var/lib/support/", "website/order.txt"}},
@@ -78,6 +79,48 @@ TEST(LineBreakerTest, LongTokensBreakWhereLibreOfficeBreaksThem) {
   };
   FontCatalog fonts;
   for (const Case& c : cases) EXPECT_EQ(BreakIntoLines(fonts, c.text, 108), c.lines) << qv::text::ToUtf8(c.text);
+}
+
+TEST(LineBreakerTest, LongUrlsBreakAtSlashesFarFromTheSpaceBeforeThem) {
+  // As above, on text areas of other widths: a break after a slash more
+  // than 66 characters from the space before the URL stays at the slash.
+  struct Case {
+    double width;
+    const char32_t* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {432,
+       U"see https://survey.example.com/quality/staff/recommend/clean/delivery/product/time/clean/"
+       U"waiting/service/value/communication/helpful/friendly/again",
+       {"see https://survey.example.com/quality/staff/recommend/clean/delivery/product/time/",
+        "clean/waiting/service/value/communication/helpful/friendly/again"}},
+      {432,
+       U"support the https://survey.example.com/clean/delivery/product/time/clean-8/waiting/"
+       U"service-19/value/communication-622/helpful/friendly?session=CF78FDECD7DADA359F17C7CBD7AC1",
+       {"support the https://survey.example.com/clean/delivery/product/time/clean-8/waiting/",
+        "service-19/value/communication-622/helpful/friendly?", "session=CF78FDECD7DADA359F17C7CBD7AC1"}},
+      {432,
+       U"Rindfleischetikettierungs\u00fcberwachungsaufgaben\u00fcbertragungsgesetz the "
+       U"https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/value/"
+       U"communication-622/helpful/friendly?session=CF78FDECD7DADA359F17C7CBD7AC1 value",
+       {"Rindfleischetikettierungs\u00fcberwachungsaufgaben\u00fcbertragungsgesetz the",
+        "https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/",
+        "value/communication-622/helpful/friendly?", "session=CF78FDECD7DADA359F17C7CBD7AC1 value"}},
+      {252,
+       U"see https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/value/"
+       U"communication-622/helpful/friendly",
+       {"see", "https://survey.example.com/clean/delivery/product/t", "ime/clean-8/waiting/service-19/value/",
+        "communication-622/helpful/friendly"}},
+      {180,
+       U"see https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/value/"
+       U"communication-622/helpful/friendly",
+       {"see", "https://survey.example.com/clean/del", "ivery/product/time/clean-8/waiting/",
+        "service-19/value/communication-", "622/helpful/friendly"}},
+  };
+  FontCatalog fonts;
+  for (const Case& c : cases)
+    EXPECT_EQ(BreakIntoLines(fonts, c.text, c.width), c.lines) << c.width << " " << qv::text::ToUtf8(c.text);
 }
 
 TEST(LineBreakerTest, OpportunitiesOfTokens) {

@@ -221,7 +221,15 @@ class Paginator {
   }
 
  private:
-  const Face& FaceOf(const model::ResolvedChar& c) { return fonts_.Get(c.font, c.bold, c.italic); }
+  // A symbol font that is not installed is drawn, as LibreOffice draws
+  // it, from LibreOffice's own symbol font, which leaves a line of text
+  // as high as the text makes it.
+  const Face& FaceOf(const model::ResolvedChar& c) {
+    if (model::IsSymbolFont(c.font) && !fonts_.Has(c.font, c.bold, c.italic))
+      return fonts_.Get(kSymbolStandIn, c.bold, c.italic);
+    return fonts_.Get(c.font, c.bold, c.italic);
+  }
+  static constexpr const char* kSymbolStandIn = "OpenSymbol";
 
   // Text in a font that is not installed, or with a character no font has,
   // is measured with other widths than LibreOffice's.

@@ -90,7 +90,7 @@ size_t LineBreaker::LineEnd(size_t start, size_t cut) const {
     return cut;
   }
   size_t end = 0;
-  if (opportunity_[cut]) {
+  if (opportunity_[cut] && text_[cut - 1] != U'/') {
     end = cut;
   } else {
     for (size_t p = cut; p-- > 1;)

@@ -11,8 +11,8 @@
 //     with what follows;
 //   - a space at the cut ends the line there, whatever follows it (" |)",
 //     " |!"): the spaces hang into the margin;
-//   - a break right after a slash (unless the first character that does
-//     not fit follows the slash) moves back to whitespace at most 66
+//   - a break right after a slash (also when the first character that
+//     does not fit follows the slash) moves back to whitespace at most 66
 //     characters before it, if there is any: a short path or URL in a
 //     sentence moves to the next line whole, and when that whitespace is
 //     before the line's start, the line is cut at the margin; a longer

@@ -107,6 +107,20 @@ TEST(LineBreakerTest, LongUrlsBreakAtSlashesFarFromTheSpaceBeforeThem) {
        {"Rindfleischetikettierungs\u00fcberwachungsaufgaben\u00fcbertragungsgesetz the",
         "https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/",
         "value/communication-622/helpful/friendly?", "session=CF78FDECD7DADA359F17C7CBD7AC1 value"}},
+      // The first character that does not fit follows a slash: that break,
+      // too, moves back to the space before the URL.
+      {432,
+       U"Visit \u043e\u0431\u0441\u043b\u0443\u0436\u0438\u0432\u0430\u043d\u0438\u0435 value "
+       U"communication recommend \u043a\u0430\u0447\u0435\u0441\u0442\u0432\u043e "
+       U"/var/lib/recommend/website/the.txt https://survey.example.com/staff/helpful/satisfaction/"
+       U"professional/recommend-0470/service-5211/quickly-7459/the-18/waiting/quality/experience/"
+       U"price-49?session=6959CBC99D6FDADD19C33452 appointment friendly",
+       {"Visit \u043e\u0431\u0441\u043b\u0443\u0436\u0438\u0432\u0430\u043d\u0438\u0435 value "
+        "communication recommend \u043a\u0430\u0447\u0435\u0441\u0442\u0432\u043e",
+        "/var/lib/recommend/website/the.txt",
+        "https://survey.example.com/staff/helpful/satisfaction/professional/recommend-0470/",
+        "service-5211/quickly-7459/the-18/waiting/quality/experience/price-49?",
+        "session=6959CBC99D6FDADD19C33452 appointment friendly"}},
       {252,
        U"see https://survey.example.com/clean/delivery/product/time/clean-8/waiting/service-19/value/"
        U"communication-622/helpful/friendly",

@@ -225,11 +225,18 @@ class Paginator {
   // it, from LibreOffice's own symbol font, which leaves a line of text
   // as high as the text makes it.
   const Face& FaceOf(const model::ResolvedChar& c) {
-    if (model::IsSymbolFont(c.font) && !fonts_.Has(c.font, c.bold, c.italic))
-      return fonts_.Get(kSymbolStandIn, c.bold, c.italic);
+    if (model::IsSymbolFont(c.font) && !fonts_.Has(c.font, c.bold, c.italic)) return SymbolStandIn(c);
     return fonts_.Get(c.font, c.bold, c.italic);
   }
-  static constexpr const char* kSymbolStandIn = "OpenSymbol";
+  const Face& SymbolStandIn(const model::ResolvedChar& c) { return fonts_.Get("OpenSymbol", c.bold, c.italic); }
+
+  // The character LibreOffice's symbol font draws for `c` of `family`:
+  // the report's check box, Wingdings 168, is OpenSymbol's U+E470. Others
+  // are measured at their own code.
+  static char32_t RecodeSymbol(const std::string& family, char32_t c) {
+    const bool box = c == 0xA8 || c == 0xF0A8;
+    return box && qv::text::AsciiEqualsIgnoreCase(family, "Wingdings") ? U'\uE470' : c;
+  }
 
   // Text in a font that is not installed, or with a character no font has,
   // is measured with other widths than LibreOffice's.
@@ -280,8 +287,11 @@ class Paginator {
       const Face* face = &FaceOf(c);
       if (!r.object) {
         if (!r.text.empty()) CheckFont(c.font, c.bold, c.italic, r.text, at);
-        for (char32_t ch : r.text)
+        const bool symbols = face == &SymbolStandIn(c);
+        for (char32_t ch : r.text) {
+          if (symbols) ch = RecodeSymbol(c.font, ch);
           out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face});
+        }
         continue;
       }
       if (const model::Picture* pic = r.object->picture()) {

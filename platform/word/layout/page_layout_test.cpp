@@ -112,8 +112,11 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Lines(2);
        },
        43, 1, 2},
-      // Orphan control is off: the heading stays when the first line of a
-      // longer paragraph fits below it, the rest going to the next page.
+      // Orphan control is off: the model leaves the heading and the first
+      // line of a longer paragraph at the page's bottom, the rest going to
+      // the next page, as LibreOffice does in the surveys' reports. (In
+      // this small document LibreOffice moves both to the next page; what
+      // tells the two cases apart is not known yet.)
       {"kept heading stays above a split paragraph",
        [](Doc& d) {
          d.Lines(43);

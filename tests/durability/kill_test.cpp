@@ -146,10 +146,10 @@ class ReplacedFile : public Kind {
 };
 
 // The key trees the registry kinds write: big enough that a kill lands in
-// the middle of the work, small enough that a trial takes about a second
-// (listing and exporting a tree costs far more than importing it).
+// the middle of the work, small enough that a trial takes well under a
+// second.
 constexpr int kRegKeys = 20;
-constexpr int kRegValuesPerKey = 150;
+constexpr int kRegValuesPerKey = 1000;
 constexpr int kRegValues = kRegKeys * kRegValuesPerKey;
 
 // `qv reg export` of a key tree of kRegValues values.

@@ -17,37 +17,34 @@ namespace {
 // How far back a cut record is looked for: records are log lines.
 constexpr off_t kLongestCutPiece = 1 << 20;
 
-// Where the file's last complete line ends, when its tail after that is a
-// piece of a record (no line end); -1 when the file ends with a line end,
-// is empty, or holds no line end in its last kLongestCutPiece bytes, or
-// cannot be read.
-off_t EndOfLastWholeLine(int fd) {
+// How the file ends, seen before a record is appended: with a line end
+// (or empty, or unreadable), with the piece of a record a killed writer
+// left after the last line end at `cut`, or within someone else's text
+// (no line end in its last kLongestCutPiece bytes).
+struct Tail {
+  enum Kind { kWhole, kCutRecord, kForeign } kind = kWhole;
+  off_t cut = 0;
+};
+
+Tail InspectTail(int fd) {
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || st.st_size == 0) return -1;
+  if (::fstat(fd, &st) != 0 || st.st_size == 0) return {};
   char buf[4096];
   off_t end = st.st_size;
   const off_t stop = std::max<off_t>(0, st.st_size - kLongestCutPiece);
   while (end > stop) {
     const off_t from = std::max<off_t>(stop, end - static_cast<off_t>(sizeof buf));
     const ssize_t n = ::pread(fd, buf, static_cast<size_t>(end - from), from);
-    if (n != end - from) return -1;
+    if (n != end - from) return {};
     for (ssize_t i = n; i-- > 0;) {
       if (buf[i] != '\n') continue;
       const off_t line_end = from + i + 1;
-      return line_end == st.st_size ? -1 : line_end;
+      if (line_end == st.st_size) return {};
+      return {Tail::kCutRecord, line_end};
     }
     end = from;
   }
-  return -1;
-}
-
-// True when the file ends in the middle of a line that is not a cut record
-// (a log written by someone else, without a final line end).
-bool EndsWithinForeignLine(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || st.st_size == 0) return false;
-  char last = '\n';
-  return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+  return {Tail::kForeign, 0};
 }
 
 }  // namespace
@@ -63,19 +60,13 @@ Status AppendRecord(const std::string& path, std::string_view record) {
     locked = ::flock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
 
+  // A cut record is removed; text that is not ours (or a piece that cannot
+  // be removed) is kept, and the record starts on a line of its own.
   std::string owned;
-  if (locked == 0) {
-    const off_t whole = EndOfLastWholeLine(fd);
-    if (whole >= 0) {
-      if (::ftruncate(fd, whole) != 0) {
-        // The piece stays; the record below still starts on its own line.
-        owned = "\r\n" + std::string(record);
-        record = owned;
-      }
-    } else if (EndsWithinForeignLine(fd)) {
-      owned = "\r\n" + std::string(record);
-      record = owned;
-    }
+  const Tail tail = locked == 0 ? InspectTail(fd) : Tail{};
+  if (tail.kind == Tail::kForeign || (tail.kind == Tail::kCutRecord && ::ftruncate(fd, tail.cut) != 0)) {
+    owned = "\r\n" + std::string(record);
+    record = owned;
   }
 
   ssize_t n;

@@ -116,6 +116,12 @@ def main():
     os.makedirs(work, exist_ok=True)
     pictures = os.path.join(work, "pictures")
     make_pictures(pictures)
+    # Without the locale the paper size silently falls back to Letter, and
+    # an A4 run would measure Letter again.
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    for setup in args.setups.split(","):
+        if SETUPS[setup].lower().replace("utf-8", "utf8") not in have:
+            sys.exit("the locale %s is missing (tools/deps.sh: qv_ensure_test_locale makes it)" % SETUPS[setup])
     runs = []
     for setup in args.setups.split(","):
         env = dict(os.environ, LC_PAPER=SETUPS[setup])

@@ -22,10 +22,17 @@ qv_ensure_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# The locale the language tests use for names of days and months.
+# The locales the tests use: German names of days and months, and the paper
+# sizes of the United States (Letter) and Britain (A4).
 qv_ensure_test_locale() {
-  if [ "$(id -u)" -eq 0 ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
-    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  local name missing=0
+  for name in de_DE en_US en_GB; do
+    if ! locale -a 2>/dev/null | grep -qi "^${name}.utf8$"; then missing=1; fi
+  done
+  if [ "$(id -u)" -eq 0 ] && [ "$missing" -eq 1 ]; then
+    for name in de_DE en_US en_GB; do
+      sed -i "s/^# *${name}.UTF-8 UTF-8/${name}.UTF-8 UTF-8/" /etc/locale.gen
+    done
     locale-gen >/dev/null
   fi
 }

@@ -42,6 +42,10 @@ struct Block {
   model::Borders borders;
   double box_top = 0, box_bottom = 0;
   int starts_section = -1;  // the section this block begins, when it begins one
+  bool pictures = false;    // holds a picture
+  // The page LibreOffice deals this block out on while it loads the
+  // document (see DealOutPages), from 0.
+  int dealt_page = 0;
 };
 
 // One character of a paragraph with what measuring it needs.
@@ -208,6 +212,7 @@ class Paginator {
 
   PageMap Layout(const std::vector<int>& toc_pages) {
     BuildBlocks(toc_pages);
+    DealOutPages();
     return Place();
   }
 
@@ -332,6 +337,7 @@ class Paginator {
     const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
     const double width = TextWidth(section) - left;
     std::vector<Glyph> glyphs = GlyphsOf(p, style, 1, i);
+    for (const Glyph& g : glyphs) b.pictures = b.pictures || g.c == model::kObjectChar;
     // Page breaks in front of everything else break before the paragraph,
     // as LibreOffice reads them.
     size_t leading = 0;
@@ -390,6 +396,42 @@ class Paginator {
         if (b.lines.back().width + number > width + 0.01) b.lines.push_back({line_height, 0, false, false, {}});
       }
       blocks_.push_back(std::move(b));
+    }
+  }
+
+  // While LibreOffice loads a document, before it knows any height, it
+  // deals the paragraphs out on pages by count: a page takes paragraphs
+  // until one more than the limit arrives, which opens the next page and
+  // is not counted on it (so the first page takes one fewer than the
+  // others); a page or section break opens one too. The limit is 25 for a
+  // document of at most 100 nodes, else 20 plus 3 for each full thousand,
+  // at most 53 (a picture's frame counts 5 nodes less). Layout then fills
+  // the pages: a block flows back from its dealt page onto an earlier one
+  // where it fits, but a block kept with the next only together with the
+  // rest of its chain (see Place), so these pages decide where a chain
+  // that cannot move is cut.
+  void DealOutPages() {
+    long nodes = 1 + static_cast<long>(blocks_.size());
+    bool toc = false;
+    for (const Block& b : blocks_) {
+      if (b.pictures) nodes -= 5;
+      toc = toc || b.toc_entry >= 0;
+    }
+    if (toc) nodes += 2;  // the table's section
+    long limit = 25;
+    if (nodes > 100) limit = std::min(53L, 20 + nodes / 1000 * 3);
+    long count = 1;  // the first block
+    int page = 0;
+    for (size_t k = 1; k < blocks_.size(); ++k) {
+      Block& b = blocks_[k];
+      ++count;
+      const Block& before = blocks_[k - 1];
+      const bool broken = !before.lines.empty() && before.lines.back().page_break_after;
+      if (count > limit || broken || b.break_before || b.starts_section >= 0) {
+        ++page;
+        count = 0;
+      }
+      b.dealt_page = page;
     }
   }
 
@@ -464,40 +506,33 @@ class Paginator {
     return height;
   }
 
-  // Height of the chain of kept-together blocks from `first`: every block
-  // up to the first one not kept with the next, and that one's first line
-  // (unless `own`: then the chain's own blocks only).
-  double ChainHeight(size_t first, bool at_top, bool own = false) const {
-    double h = 0, prev_after = 0;
+  // Whether the chain of blocks kept with the next that starts with block
+  // `first` fits in `room` (below a block with `prev_after` space under
+  // it): its blocks whole and the first line of the block that ends it
+  // (with orphan control off, the rest of that one may go on). With
+  // `dealt` (the dealt page of the page the chain is on), a block dealt
+  // to a later page that the rest of the chain cannot follow back cuts
+  // the chain: then only the blocks before it need fit.
+  bool ChainFits(size_t first, double room, double prev_after, int dealt = -1) const {
     for (size_t k = first; k < blocks_.size(); ++k) {
       const Block& b = blocks_[k];
-      if (k > first && b.starts_section >= 0) break;
-      const double gap = (k == first && at_top) ? 0 : std::max(prev_after, b.before);
-      h += gap + (b.boxed ? b.box_top : 0);
-      const bool last = !b.keep_next || k + 1 == blocks_.size();
-      if (k > first && (last || !blocks_[k - 1].keep_next)) {
-        // The next paragraph need only bring its first line onto the
-        // page: with orphan control off, LibreOffice leaves the rest of it
-        // for the next page.
-        if (own) h -= gap + (b.boxed ? b.box_top : 0);
-        else if (!b.lines.empty()) h += b.lines.front().height;
-        break;
+      if (k > first) {
+        if (b.starts_section >= 0 || b.break_before) return true;  // another page anyway
+        if (dealt >= 0 && b.dealt_page > dealt && !ChainFits(k, room, prev_after)) return true;
       }
-      bool broken = false;
+      const double gap = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
+      if (k > first && !b.keep_next) return b.lines.empty() || gap + b.lines.front().height <= room + kSlack;
+      double h = gap;
       for (const Line& l : b.lines) {
         h += l.height;
-        if (l.page_break_after) {
-          broken = true;  // what follows starts another page anyway
-          break;
-        }
+        if (l.page_break_after) return h <= room + kSlack;  // what follows starts another page
       }
-      if (broken) break;
       h += b.boxed ? b.box_bottom : 0;
+      if (h > room + kSlack) return false;
+      room -= h;
       prev_after = b.after;
-      if (!b.keep_next) break;
-      if (k + 1 < blocks_.size() && blocks_[k + 1].break_before) break;
     }
-    return h;
+    return true;
   }
 
   PageMap Place() {
@@ -512,20 +547,28 @@ class Paginator {
     size_t section = 0;
     double prev_after = 0;
     const Block* prev = nullptr;
-    auto new_page = [&](bool forced) {
+    // The dealt page (DealOutPages) whose page this one is: a block dealt
+    // to a later page has come back to this one.
+    int dealt = 0;
+    auto new_page = [&](bool forced, int dealt_page) {
       ++page;
       y = 0;
       forced_top = forced;
       prev = nullptr;
       prev_after = 0;
+      dealt = dealt_page;
     };
     for (size_t k = 0; k < blocks_.size(); ++k) {
       const Block& b = blocks_[k];
+      // Text that goes on from a full page lands on the next page there
+      // is: the next dealt one, or this block's own when the pages
+      // between were emptied.
+      const int next_dealt = std::max(dealt + 1, b.dealt_page);
       if (b.starts_section >= 0) {
         section = static_cast<size_t>(b.starts_section);
         const int start = doc_.sections()[section].start;
         if (start != model::kSectionContinuous) {
-          new_page(true);
+          new_page(true, b.dealt_page);
           if ((start == model::kSectionOddPage && page % 2 == 0) ||
               (start == model::kSectionEvenPage && page % 2 == 1))
             ++page;  // a blank page to reach the right parity
@@ -533,29 +576,27 @@ class Paginator {
       }
       const double height = PageHeight(section);
       if (b.break_before) {
-        if (y > 0) new_page(true);
+        if (y > 0) new_page(true, b.dealt_page);
         else forced_top = true;  // a page that begins with a break counts as broken
       }
-      // Keeping together: a chain that does not fit here but fits on a
-      // page of its own starts a new page.
-      const bool chain_start = b.keep_next && !(k > 0 && blocks_[k - 1].keep_next && prev);
-      if (y > 0 && (chain_start || b.keep_together)) {
-        double need = 0;
-        if (chain_start) {
-          need = ChainHeight(k, false);
-        } else {
-          need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
-          for (const Line& l : b.lines) need += l.height;
-        }
-        // What must fit on a fresh page for the move to help: the chain's
-        // own paragraphs. When only what follows the chain is too tall
-        // (a picture as tall as the text area after a heading), the chain
-        // still moves, and what follows goes on to the page after.
-        const double alone = chain_start ? ChainHeight(k, true, true) : need;
-        if (y + need > height + kSlack && alone <= height + kSlack) new_page(false);
-        // LibreOffice splits a chain taller than a page its own way.
-        if (chain_start && y + need > height + kSlack && alone > height + kSlack)
-          Unsure(b.paragraph, "paragraphs kept with the next one that do not fit on one page");
+      // Kept blocks. One dealt to a later page comes back to this one only
+      // together with the rest of its chain; else it stays on its own page
+      // (and the chain is cut there, the part on this page staying). A
+      // chain that starts here below other blocks and does not fit moves
+      // to the next page when it fits on a page of its own; a taller one
+      // moves only when its part up to such a cut does not fit here.
+      const bool continues_chain = k > 0 && blocks_[k - 1].keep_next && prev;
+      if (y > 0 && b.keep_next && b.dealt_page > dealt) {
+        if (!ChainFits(k, height - y, prev_after)) new_page(false, b.dealt_page);
+      } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after)) {
+        if (ChainFits(k, height, 0) || !ChainFits(k, height - y, prev_after, dealt))
+          new_page(false, next_dealt);
+      } else if (y > 0 && b.keep_together) {
+        // A block kept together that does not fit here but fits on a page
+        // of its own starts a new page.
+        double need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
+        for (const Line& l : b.lines) need += l.height;
+        if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt);
       }
       const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
       double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);
@@ -566,7 +607,7 @@ class Paginator {
         const Line& line = b.lines[li];
         const double need = (first_line ? gap + box_top : 0) + line.height;
         if (y > 0 && y + need > height + kSlack) {
-          new_page(false);
+          new_page(false, std::max(dealt + 1, b.dealt_page));
           gap = 0;
         }
         y += (first_line ? gap + box_top : 0) + line.height;
@@ -577,7 +618,7 @@ class Paginator {
           map.text_page[b.paragraph] = page;
         first_line = false;
         if (line.page_break_after) {
-          new_page(true);
+          new_page(true, b.dealt_page + 1);
           // What follows the break starts like a paragraph of its own.
           gap = b.before;
           first_line = li + 1 < b.lines.size();
@@ -604,6 +645,7 @@ class Paginator {
     std::string text = head;
     if (b.toc_entry >= 0) text += " toc " + std::to_string(b.toc_entry);
     if (b.keep_next) text += " keep";
+    text += " d" + std::to_string(b.dealt_page);
     std::u32string shown;
     for (char32_t c : line.text) shown += c < 0x20 ? U'|' : c;
     trace_.push_back(text + "  " + qv::text::ToUtf8(shown));

@@ -14,7 +14,9 @@
 // line widths (and a shadow its width below) unless the previous paragraph
 // has the same box; a paragraph kept with the next moves to the next page
 // with its chain when the next paragraph's first line would not follow it
-// there. Widow and orphan control is off (the styles say so).
+// there, and a chain longer than a page is cut where LibreOffice's first
+// dealing of paragraphs onto pages (by count, while it loads) cuts it.
+// Widow and orphan control is off (the styles say so).
 #pragma once
 
 #include <string>
@@ -36,10 +38,8 @@ struct PageMap {
   std::vector<int> toc_pages;
   // The first paragraph from which the model cannot vouch for the pages
   // (-1: none), and why: a font that is not installed (nor a stand-in for
-  // it), a character no installed font has, or a layout case the model
-  // does not follow LibreOffice in (a chain of paragraphs kept with the
-  // next that is taller than a page). A header or footer counts from the
-  // first paragraph.
+  // it) or a character no installed font has. A header or footer counts
+  // from the first paragraph.
   int unsure_paragraph = -1;
   std::string unsure_why;
 };

@@ -62,6 +62,15 @@ struct Doc {
       sel.TypeParagraph();
     }
   }
+  // Lines kept with the next paragraph.
+  void Kept(int n) {
+    for (int i = 0; i < n; ++i) {
+      sel.TypeText(U"kept");
+      sel.FormatParagraphs([](model::Paragraph& p) { p.format.keep_with_next = true; });
+      sel.TypeParagraph();
+    }
+    sel.FormatParagraphs([](model::Paragraph& p) { p.format.keep_with_next = false; });
+  }
   void Heading(int level, const char* text) {
     sel.TypeText(qv::text::ToUtf32(text));
     sel.ApplyStyle(model::HeadingStyle(level));
@@ -184,6 +193,22 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Lines(1, "odd");
        },
        4, 3, 3},
+      // Chains of kept lines longer than a page, laid out as LibreOffice
+      // laid out the same documents. It deals paragraphs out on pages by
+      // count first (20 on the first page of a document of more than 100
+      // nodes, 21 on the others); a kept line dealt to a later page comes
+      // back only when the rest of its chain fits.
+      {"a chain from the top is cut where the first dealt page ends",
+       [](Doc& d) { d.Kept(100); d.Lines(1, "end"); }, 19, 1, 4},
+      {"the next cut is a dealt page later", [](Doc& d) { d.Kept(100); d.Lines(1, "end"); }, 20, 2, 4},
+      {"the third part starts on page 3", [](Doc& d) { d.Kept(100); d.Lines(1, "end"); }, 41, 3, 4},
+      {"the rest comes back once it fits", [](Doc& d) { d.Kept(100); d.Lines(1, "end"); }, 99, 4, 4},
+      // A chain below other text that does not fit but fits on a page of
+      // its own moves there whole, across the dealt pages.
+      {"a chain that fits on a page moves whole",
+       [](Doc& d) { d.Lines(54); d.Kept(40); d.Lines(21, "after"); }, 54, 3, 4},
+      {"and its end follows",
+       [](Doc& d) { d.Lines(54); d.Kept(40); d.Lines(21, "after"); }, 94, 3, 4},
       {"even-page section break after page 1 needs no blank page",
        [](Doc& d) {
          d.Lines(1);
@@ -221,15 +246,6 @@ TEST(PageLayoutTest, SaysFromWhereThePagesAreGuesses) {
        3, "\"No Such Family Anywhere\" is not installed"},
       {"a character no font has", [](Doc& d) { d.Lines(2); d.Lines(1, "a \U0010FFFD b"); }, 2,
        "U+10FFFD"},
-      // Headings are kept with the next paragraph: 60 in a row are a chain
-      // taller than a page, which LibreOffice splits its own way.
-      {"a kept chain taller than a page",
-       [](Doc& d) {
-         d.Lines(5);
-         for (int i = 0; i < 60; ++i) d.Heading(2, "Kept");
-         d.Lines(1);
-       },
-       5, "do not fit on one page"},
   };
   for (const Case& c : cases) {
     Doc d;

@@ -591,9 +591,11 @@ class Paginator {
       } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after)) {
         if (ChainFits(k, height, 0) || !ChainFits(k, height - y, prev_after, dealt))
           new_page(false, next_dealt);
-      } else if (y > 0 && b.keep_together) {
+      }
+      if (y > 0 && (b.keep_together || b.keep_next)) {
         // A block kept together that does not fit here but fits on a page
-        // of its own starts a new page.
+        // of its own starts a new page. LibreOffice does not split a block
+        // kept with the next either.
         double need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
         for (const Line& l : b.lines) need += l.height;
         if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt);

@@ -63,9 +63,9 @@ struct Doc {
     }
   }
   // Lines kept with the next paragraph.
-  void Kept(int n) {
+  void Kept(int n, const char* text = "kept") {
     for (int i = 0; i < n; ++i) {
-      sel.TypeText(U"kept");
+      sel.TypeText(qv::text::ToUtf32(text));
       sel.FormatParagraphs([](model::Paragraph& p) { p.format.keep_with_next = true; });
       sel.TypeParagraph();
     }
@@ -87,6 +87,11 @@ struct Doc {
   }
   PageMap Map() { return Paginate(doc, fonts); }
 };
+
+// Two lines of text at the full width.
+constexpr const char* kTwoLines =
+    "LONG word word word word word word word word word word word word word word word word word word "
+    "word word word word word word word word word word word word TAIL";
 
 TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
   struct Case {
@@ -209,6 +214,12 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
        [](Doc& d) { d.Lines(54); d.Kept(40); d.Lines(21, "after"); }, 54, 3, 4},
       {"and its end follows",
        [](Doc& d) { d.Lines(54); d.Kept(40); d.Lines(21, "after"); }, 94, 3, 4},
+      // A two-line paragraph at the bottom of a page splits (orphan
+      // control is off) unless it is kept with the next one.
+      {"a paragraph splits at the page end",
+       [](Doc& d) { d.Lines(45); d.Lines(1, kTwoLines); d.Lines(61, "after"); }, 45, 1, 3},
+      {"a kept paragraph moves whole",
+       [](Doc& d) { d.Lines(45); d.Kept(1, kTwoLines); d.Lines(61, "after"); }, 45, 2, 3},
       {"even-page section break after page 1 needs no blank page",
        [](Doc& d) {
          d.Lines(1);

@@ -613,7 +613,7 @@ class Paginator {
           gap = 0;
         }
         y += (first_line ? gap + box_top : 0) + line.height;
-        if (tracing_) TraceLine(b, line, page, y);
+        if (tracing_) TraceLine(b, line, page, dealt, y);
         if (first_line && b.toc_entry < 0 && map.first_page[b.paragraph] == 0)
           map.first_page[b.paragraph] = page;
         if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
@@ -640,9 +640,12 @@ class Paginator {
     return map;
   }
 
-  void TraceLine(const Block& b, const Line& line, int page, double y) {
-    char head[96];
-    std::snprintf(head, sizeof head, "page %3d  y %7.2f  h %5.2f  para %4zu", page, y, line.height,
+  // One line of the trace: the page (and the dealt page it is, see
+  // DealOutPages), the line's bottom and height, the paragraph with its
+  // dealt page, and the text.
+  void TraceLine(const Block& b, const Line& line, int page, int dealt, double y) {
+    char head[112];
+    std::snprintf(head, sizeof head, "page %3d o%-3d y %7.2f  h %5.2f  para %4zu", page, dealt, y, line.height,
                   b.paragraph);
     std::string text = head;
     if (b.toc_entry >= 0) text += " toc " + std::to_string(b.toc_entry);

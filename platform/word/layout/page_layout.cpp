@@ -506,23 +506,36 @@ class Paginator {
     return height;
   }
 
+  // How many lines of `b` must fit for it to come back to a page that is
+  // dealt page `dealt`: a block dealt to the page right after comes back
+  // only with two lines at least (orphan control or not); one dealt to its
+  // own page or further on (its way back crosses pages that emptied), with
+  // one.
+  static size_t LinesToComeBack(const Block& b, int dealt) {
+    if (b.dealt_page != dealt + 1 || b.lines.empty() || b.lines[0].page_break_after) return 1;
+    return std::min<size_t>(2, b.lines.size());
+  }
+
   // Whether the chain of blocks kept with the next that starts with block
-  // `first` fits in `room` (below a block with `prev_after` space under
-  // it): its blocks whole and the first line of the block that ends it
-  // (with orphan control off, the rest of that one may go on). With
-  // `dealt` (the dealt page of the page the chain is on), a block dealt
-  // to a later page that the rest of the chain cannot follow back cuts
-  // the chain: then only the blocks before it need fit.
-  bool ChainFits(size_t first, double room, double prev_after, int dealt = -1) const {
+  // `first` fits in `room` on a page that is dealt page `dealt` (below a
+  // block with `prev_after` space under it): its blocks whole and the
+  // first lines of the block that ends it (see LinesToComeBack; with
+  // orphan control off, the rest of that one may go on). With `cut`, a
+  // block dealt to a later page that the rest of the chain cannot follow
+  // back cuts the chain: then only the blocks before it need fit.
+  bool ChainFits(size_t first, double room, double prev_after, int dealt, bool cut = false) const {
     for (size_t k = first; k < blocks_.size(); ++k) {
       const Block& b = blocks_[k];
       if (k > first) {
         if (b.starts_section >= 0 || b.break_before) return true;  // another page anyway
-        if (dealt >= 0 && b.dealt_page > dealt && !ChainFits(k, room, prev_after)) return true;
+        if (cut && b.dealt_page > dealt && !ChainFits(k, room, prev_after, dealt)) return true;
       }
-      const double gap = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
-      if (k > first && !b.keep_next) return b.lines.empty() || gap + b.lines.front().height <= room + kSlack;
-      double h = gap;
+      double h = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
+      if (k > first && !b.keep_next) {
+        const size_t n = LinesToComeBack(b, dealt);
+        for (size_t i = 0; i < n && i < b.lines.size(); ++i) h += b.lines[i].height;
+        return b.lines.empty() || h <= room + kSlack;
+      }
       for (const Line& l : b.lines) {
         h += l.height;
         if (l.page_break_after) return h <= room + kSlack;  // what follows starts another page
@@ -587,9 +600,9 @@ class Paginator {
       // moves only when its part up to such a cut does not fit here.
       const bool continues_chain = k > 0 && blocks_[k - 1].keep_next && prev;
       if (y > 0 && b.keep_next && b.dealt_page > dealt) {
-        if (!ChainFits(k, height - y, prev_after)) new_page(false, b.dealt_page);
-      } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after)) {
-        if (ChainFits(k, height, 0) || !ChainFits(k, height - y, prev_after, dealt))
+        if (!ChainFits(k, height - y, prev_after, dealt)) new_page(false, b.dealt_page);
+      } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after, dealt)) {
+        if (ChainFits(k, height, 0, next_dealt) || !ChainFits(k, height - y, prev_after, dealt, true))
           new_page(false, next_dealt);
       }
       if (y > 0 && (b.keep_together || b.keep_next)) {
@@ -599,6 +612,11 @@ class Paginator {
         double need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
         for (const Line& l : b.lines) need += l.height;
         if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt);
+      }
+      if (y > 0 && LinesToComeBack(b, dealt) == 2) {
+        const double two = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0) + b.lines[0].height +
+                           b.lines[1].height;
+        if (y + two > height + kSlack) new_page(false, b.dealt_page);
       }
       const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
       double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);

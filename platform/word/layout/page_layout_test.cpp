@@ -126,19 +126,26 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Lines(2);
        },
        43, 1, 2},
-      // Orphan control is off: the model leaves the heading and the first
-      // line of a longer paragraph at the page's bottom, the rest going to
-      // the next page, as LibreOffice does in the surveys' reports. (In
-      // this small document LibreOffice moves both to the next page; what
-      // tells the two cases apart is not known yet.)
-      {"kept heading stays above a split paragraph",
+      // Orphan control is off, but a paragraph dealt to the next page (see
+      // the chains below) comes back to this one only with two lines: in a
+      // small document the paragraph after the heading is dealt to page 2,
+      // does not come back, and the heading goes with it. Dealt further on,
+      // one line comes back, and the heading stays.
+      {"kept heading moves with a paragraph dealt to the next page",
        [](Doc& d) {
          d.Lines(43);
          d.Heading(1, "Kept");
-         d.Lines(1, "word word word word word word word word word word word word word word "
-                    "word word word word word word word word word word word word word word");
+         d.Lines(1, kTwoLines);
        },
-       43, 1, 2},
+       43, 2, 2},
+      {"kept heading stays above a paragraph dealt further on",
+       [](Doc& d) {
+         d.Lines(43);
+         d.Heading(1, "Kept");
+         d.Lines(1, kTwoLines);
+         d.Lines(80, "after");
+       },
+       43, 1, 3},
       // A kept heading moves ahead of a picture as tall as the text area,
       // though they cannot share a page: the picture goes on to the next.
       {"kept heading moves ahead of a full-height picture",

@@ -563,6 +563,9 @@ class Paginator {
     // The dealt page (DealOutPages) whose page this one is: a block dealt
     // to a later page has come back to this one.
     int dealt = 0;
+    // Whether the page holds its dealt page's blocks from the first on and
+    // nothing else so far (no block came to it from another dealt page).
+    bool untouched = true;
     auto new_page = [&](bool forced, int dealt_page) {
       ++page;
       y = 0;
@@ -602,8 +605,11 @@ class Paginator {
       if (y > 0 && b.keep_next && b.dealt_page > dealt) {
         if (!ChainFits(k, height - y, prev_after, dealt)) new_page(false, b.dealt_page);
       } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after, dealt)) {
-        if (ChainFits(k, height, 0, next_dealt) || !ChainFits(k, height - y, prev_after, dealt, true))
-          new_page(false, next_dealt);
+        // Cut at a dealt page that the rest does not come back from, the
+        // chain stays on a page no block came to or left (LibreOffice
+        // never looks at that page's chain again).
+        const bool cut_fits = ChainFits(k, height - y, prev_after, dealt, true);
+        if (!cut_fits || (!untouched && ChainFits(k, height, 0, next_dealt))) new_page(false, next_dealt);
       }
       if (y > 0 && (b.keep_together || b.keep_next)) {
         // A block kept together that does not fit here but fits on a page
@@ -618,6 +624,8 @@ class Paginator {
                            b.lines[1].height;
         if (y + two > height + kSlack) new_page(false, b.dealt_page);
       }
+      if (y == 0) untouched = b.dealt_page == dealt && (k == 0 || blocks_[k - 1].dealt_page < b.dealt_page);
+      else if (b.dealt_page != dealt) untouched = false;
       const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
       double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);
       if (y == 0 && forced_top) gap = b.before;
@@ -628,6 +636,7 @@ class Paginator {
         const double need = (first_line ? gap + box_top : 0) + line.height;
         if (y > 0 && y + need > height + kSlack) {
           new_page(false, std::max(dealt + 1, b.dealt_page));
+          untouched = false;  // the rest of a block from the page before
           gap = 0;
         }
         y += (first_line ? gap + box_top : 0) + line.height;

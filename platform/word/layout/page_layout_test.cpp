@@ -227,6 +227,13 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
        [](Doc& d) { d.Lines(45); d.Lines(1, kTwoLines); d.Lines(61, "after"); }, 45, 1, 3},
       {"a kept paragraph moves whole",
        [](Doc& d) { d.Lines(45); d.Kept(1, kTwoLines); d.Lines(61, "after"); }, 45, 2, 3},
+      // On a page that holds just its dealt paragraphs (nothing came to it
+      // or left), a chain cut by the dealing stays cut, though it would
+      // fit on the next page whole.
+      {"a chain on an untouched page stays where it is cut",
+       [](Doc& d) { d.Lines(10); d.Kept(40); d.Lines(1, "end"); }, 24, 1, 2},
+      {"and goes on on the next",
+       [](Doc& d) { d.Lines(10); d.Kept(40); d.Lines(1, "end"); }, 25, 2, 2},
       {"even-page section break after page 1 needs no blank page",
        [](Doc& d) {
          d.Lines(1);

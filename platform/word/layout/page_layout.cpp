@@ -506,6 +506,15 @@ class Paginator {
     return height;
   }
 
+  // Height of block `b` below a block with `prev_after` space under it,
+  // down to the end of its first `lines` lines (its box's bottom not
+  // counted).
+  static double LinesHeight(const Block& b, double prev_after, size_t lines) {
+    double h = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
+    for (size_t i = 0; i < lines && i < b.lines.size(); ++i) h += b.lines[i].height;
+    return h;
+  }
+
   // How many lines of `b` must fit for it to come back to a page that is
   // dealt page `dealt`: a block dealt to the page right after comes back
   // only with two lines at least (orphan control or not); one dealt to its
@@ -530,12 +539,9 @@ class Paginator {
         if (b.starts_section >= 0 || b.break_before) return true;  // another page anyway
         if (cut && b.dealt_page > dealt && !ChainFits(k, room, prev_after, dealt)) return true;
       }
-      double h = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
-      if (k > first && !b.keep_next) {
-        const size_t n = LinesToComeBack(b, dealt);
-        for (size_t i = 0; i < n && i < b.lines.size(); ++i) h += b.lines[i].height;
-        return b.lines.empty() || h <= room + kSlack;
-      }
+      if (k > first && !b.keep_next)
+        return b.lines.empty() || LinesHeight(b, prev_after, LinesToComeBack(b, dealt)) <= room + kSlack;
+      double h = LinesHeight(b, prev_after, 0);
       for (const Line& l : b.lines) {
         h += l.height;
         if (l.page_break_after) return h <= room + kSlack;  // what follows starts another page
@@ -579,7 +585,7 @@ class Paginator {
       // Text that goes on from a full page lands on the next page there
       // is: the next dealt one, or this block's own when the pages
       // between were emptied.
-      const int next_dealt = std::max(dealt + 1, b.dealt_page);
+      auto next_dealt = [&] { return std::max(dealt + 1, b.dealt_page); };
       if (b.starts_section >= 0) {
         section = static_cast<size_t>(b.starts_section);
         const int start = doc_.sections()[section].start;
@@ -609,21 +615,17 @@ class Paginator {
         // chain stays on a page no block came to or left (LibreOffice
         // never looks at that page's chain again).
         const bool cut_fits = ChainFits(k, height - y, prev_after, dealt, true);
-        if (!cut_fits || (!untouched && ChainFits(k, height, 0, next_dealt))) new_page(false, next_dealt);
+        if (!cut_fits || (!untouched && ChainFits(k, height, 0, next_dealt()))) new_page(false, next_dealt());
       }
       if (y > 0 && (b.keep_together || b.keep_next)) {
         // A block kept together that does not fit here but fits on a page
         // of its own starts a new page. LibreOffice does not split a block
         // kept with the next either.
-        double need = std::max(prev_after, b.before) + (b.boxed ? b.box_top + b.box_bottom : 0);
-        for (const Line& l : b.lines) need += l.height;
-        if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt);
+        const double need = LinesHeight(b, prev_after, b.lines.size()) + (b.boxed ? b.box_bottom : 0);
+        if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt());
       }
-      if (y > 0 && LinesToComeBack(b, dealt) == 2) {
-        const double two = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0) + b.lines[0].height +
-                           b.lines[1].height;
-        if (y + two > height + kSlack) new_page(false, b.dealt_page);
-      }
+      if (y > 0 && LinesToComeBack(b, dealt) == 2 && y + LinesHeight(b, prev_after, 2) > height + kSlack)
+        new_page(false, b.dealt_page);
       if (y == 0) untouched = b.dealt_page == dealt && (k == 0 || blocks_[k - 1].dealt_page < b.dealt_page);
       else if (b.dealt_page != dealt) untouched = false;
       const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
@@ -635,7 +637,7 @@ class Paginator {
         const Line& line = b.lines[li];
         const double need = (first_line ? gap + box_top : 0) + line.height;
         if (y > 0 && y + need > height + kSlack) {
-          new_page(false, std::max(dealt + 1, b.dealt_page));
+          new_page(false, next_dealt());
           untouched = false;  // the rest of a block from the page before
           gap = 0;
         }

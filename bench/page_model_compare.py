@@ -25,7 +25,8 @@ import tempfile
 
 import word_toc_accuracy as measure
 
-TRACE_LINE = re.compile(r"page\s+(\d+) o(\d+)\s.*?para\s+(\d+).*?  (.*)$")
+# The page a trace line is on, and its text.
+TRACE_LINE = re.compile(r"page\s+(\d+) .*?para\s+\d+.*?  (.*)$")
 
 
 def squeeze(text):
@@ -45,19 +46,12 @@ def main():
     os.makedirs(work, exist_ok=True)
     pictures = os.path.join(work, "pictures")
     measure.make_pictures(pictures)
-    name = "%s-%d" % (args.setup, args.seed)
-    docx = os.path.join(work, name + ".docx")
-    trace = os.path.join(work, name + ".trace")
-    mode = "report" if args.seed % 2 else "word"
-    questions = args.questions or 30 + (args.seed * 37) % 170
-    env = dict(os.environ, LC_PAPER=measure.SETUPS[args.setup], QV_PAGE_MODEL_TRACE=trace)
-    env.pop("LC_ALL", None)
-    subprocess.run([os.path.join(args.build, "bin", "qv"), "run",
-                    os.path.join(measure.HERE, "word_toc_accuracy.lua"), docx, str(questions),
-                    str(args.seed), pictures, mode], env=env, check=True)
-    subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                    "--convert-to", "pdf", "--outdir", work, docx], check=True, capture_output=True)
-    pages = subprocess.run(["pdftotext", "-layout", os.path.join(work, name + ".pdf"), "-"],
+    trace = os.path.join(work, "%s-%d.trace" % (args.setup, args.seed))
+    _, _, docx, _ = measure.write_report(os.path.join(args.build, "bin", "qv"), work, args.setup,
+                                         args.seed, args.questions, pictures,
+                                         {"QV_PAGE_MODEL_TRACE": trace})
+    measure.render_pdfs(work, [docx])
+    pages = subprocess.run(["pdftotext", "-layout", docx[:-5] + ".pdf", "-"],
                            capture_output=True, text=True, check=True).stdout.split("\f")
     starts, text = [], ""
     for page in pages:
@@ -69,7 +63,7 @@ def main():
             m = TRACE_LINE.match(line.rstrip("\n"))
             if not m:
                 continue
-            key = squeeze(m.group(4).replace("|", ""))[:25]
+            key = squeeze(m.group(2).replace("|", ""))[:25]
             if len(key) < 4 or "\ufffc" in key:
                 continue
             found = text.find(key, at)

@@ -53,6 +53,33 @@ def make_pictures(folder):
     write_png(os.path.join(folder, "huge.png"), 400, 1400)   # scaled to the text height
 
 
+def write_report(qv, work, setup, seed, questions, pictures, env=None):
+    """Writes the report of `setup` and `seed` into `work` through `qv`
+    (`questions` 0: a number by seed), in the locale that gives the setup
+    its paper; `env` adds to the environment. Returns (mode, questions,
+    path, the engine's warnings); exits when the report fails."""
+    mode = "report" if seed % 2 else "word"
+    questions = questions or 30 + (seed * 37) % 170
+    path = os.path.join(work, "%s-%d.docx" % (setup, seed))
+    run_env = dict(os.environ, LC_PAPER=SETUPS[setup], **(env or {}))
+    run_env.pop("LC_ALL", None)
+    r = subprocess.run([qv, "run", os.path.join(HERE, "word_toc_accuracy.lua"), path,
+                        str(questions), str(seed), pictures, mode],
+                       env=run_env, capture_output=True, text=True)
+    warnings = r.stderr.strip()
+    if r.returncode != 0:
+        sys.exit("report %s failed: %s" % (path, warnings))
+    return mode, questions, path, warnings
+
+
+def render_pdfs(work, paths):
+    """Has LibreOffice render each .docx of `paths` to a PDF beside it in
+    `work` (one start, a profile of its own in `work`)."""
+    subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
+                    "--convert-to", "pdf", "--outdir", work] + list(paths),
+                   check=True, capture_output=True)
+
+
 def toc_entries(path):
     """(text, stored page) of each entry, in order, from the PAGEREF results."""
     entries = []
@@ -124,22 +151,9 @@ def main():
             sys.exit("the locale %s is missing (tools/deps.sh: qv_ensure_test_locale makes it)" % SETUPS[setup])
     runs = []
     for setup in args.setups.split(","):
-        env = dict(os.environ, LC_PAPER=SETUPS[setup])
-        env.pop("LC_ALL", None)
         for seed in range(args.first, args.first + args.seeds):
-            mode = "report" if seed % 2 else "word"
-            questions = args.questions or 30 + (seed * 37) % 170
-            path = os.path.join(work, "%s-%d.docx" % (setup, seed))
-            r = subprocess.run([qv, "run", os.path.join(HERE, "word_toc_accuracy.lua"), path,
-                                str(questions), str(seed), pictures, mode],
-                               env=env, capture_output=True, text=True)
-            warnings = r.stderr.strip()
-            if r.returncode != 0:
-                sys.exit("report %s failed: %s" % (path, warnings))
-            runs.append((setup, seed, mode, questions, path, warnings))
-    subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                    "--convert-to", "pdf", "--outdir", work] + [r[4] for r in runs],
-                   check=True, capture_output=True)
+            runs.append((setup, seed) + write_report(qv, work, setup, seed, args.questions, pictures))
+    render_pdfs(work, [r[4] for r in runs])
     total = right_total = 0
     for setup, seed, mode, questions, path, warnings in runs:
         entries = toc_entries(path)

@@ -1,0 +1,93 @@
+"""Measures the page model away from the reports' shapes: writes random
+documents of simple paragraphs (page_model_random.lua, one per seed and
+page setup) with the model's trace, renders them with LibreOffice, and
+compares the page of every paragraph.
+
+    /usr/bin/python3 bench/page_model_random.py BUILD_DIR [--seeds N]
+        [--first S] [--setups letter,a4] [--keep DIR]
+
+Each paragraph opens with a marker "P<n>"; the model's page for it is the
+trace's page of its first line, LibreOffice's the PDF page whose text
+(pdftotext) holds the marker first. Prints, per setup and seed, the
+paragraphs compared and, for a document where the two differ, the first
+paragraph they put on different pages with the model's trace line; then
+one total line. Exits 1 when any document differs.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import word_toc_accuracy as measure
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# page, dealt page, ..., the marker that opens a paragraph's first line.
+TRACE_MARKER = re.compile(r"page\s+(\d+) .*?para\s+\d+.*?  (P\d+)\b")
+
+
+def model_pages(trace):
+    """marker -> (page, trace line) of the line it opens."""
+    pages = {}
+    with open(trace, encoding="utf-8") as f:
+        for line in f:
+            m = TRACE_MARKER.match(line)
+            if m:
+                pages.setdefault(m.group(2), (int(m.group(1)), line.rstrip()))
+    return pages
+
+
+def shown_pages(pdf):
+    """marker -> the page LibreOffice shows it on."""
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"],
+                          capture_output=True, text=True, check=True).stdout
+    pages = {}
+    for number, page in enumerate(text.split("\f"), 1):
+        for marker in re.findall(r"\bP\d+\b", page):
+            pages.setdefault(marker, number)
+    return pages
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--seeds", type=int, default=40)
+    ap.add_argument("--first", type=int, default=1)
+    ap.add_argument("--setups", default="letter,a4")
+    ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
+    args = ap.parse_args()
+    qv = os.path.join(args.build, "bin", "qv")
+    work = args.keep or tempfile.mkdtemp(prefix="qv-page-random-")
+    os.makedirs(work, exist_ok=True)
+    pictures = os.path.join(work, "pictures")
+    measure.make_pictures(pictures)
+    runs = []
+    for setup in args.setups.split(","):
+        env = dict(os.environ, LC_PAPER=measure.SETUPS[setup])
+        env.pop("LC_ALL", None)
+        for seed in range(args.first, args.first + args.seeds):
+            base = os.path.join(work, "%s-%d" % (setup, seed))
+            env["QV_PAGE_MODEL_TRACE"] = base + ".trace"
+            r = subprocess.run([qv, "run", os.path.join(HERE, "page_model_random.lua"), base + ".docx",
+                                str(seed), os.path.join(pictures, "logo.png")],
+                               env=env, capture_output=True, text=True)
+            if r.returncode != 0:
+                sys.exit("document %s failed: %s" % (base, r.stderr.strip()))
+            runs.append((setup, seed, base))
+    measure.render_pdfs(work, [base + ".docx" for _, _, base in runs])
+    differ = 0
+    for setup, seed, base in runs:
+        model = model_pages(base + ".trace")
+        shown = shown_pages(base + ".pdf")
+        first = next((k for k in model if shown.get(k) != model[k][0]), None)
+        print("%-6s seed %2d: %3d paragraphs%s" % (setup, seed, len(model),
+              "" if first is None else ", first apart %s: LibreOffice page %s, model %s" %
+              (first, shown.get(first), model[first][1][:90])))
+        differ += first is not None
+    print("total: %d of %d documents laid out alike" % (len(runs) - differ, len(runs)))
+    return 0 if differ == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -4,7 +4,7 @@ table-of-contents entries whose stored page number is the page on which
 LibreOffice shows the heading.
 
     /usr/bin/python3 bench/word_toc_accuracy.py BUILD_DIR [--seeds N] [--first S]
-        [--setups letter,a4] [--questions N] [--keep DIR] [--misses K]
+        [--setups letter,a4] [--questions N] [--keep DIR] [--misses K] [--trace]
 
 The page setup comes from the locale's paper size (LC_PAPER en_US.UTF-8 for
 Letter, en_GB.UTF-8 for A4), as a new document's does. Seeds alternate
@@ -137,6 +137,8 @@ def main():
     ap.add_argument("--questions", type=int, default=0, help="questions per report (0: by seed)")
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
     ap.add_argument("--misses", type=int, default=3, help="misses shown per report")
+    ap.add_argument("--trace", action="store_true",
+                    help="write the page model's trace beside each report (for page_model_replay.py)")
     args = ap.parse_args()
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-toc-accuracy-")
@@ -152,7 +154,8 @@ def main():
     runs = []
     for setup in args.setups.split(","):
         for seed in range(args.first, args.first + args.seeds):
-            runs.append((setup, seed) + write_report(qv, work, setup, seed, args.questions, pictures))
+            trace = {"QV_PAGE_MODEL_TRACE": os.path.join(work, "%s-%d.trace" % (setup, seed))} if args.trace else None
+            runs.append((setup, seed) + write_report(qv, work, setup, seed, args.questions, pictures, trace))
     render_pdfs(work, [r[4] for r in runs])
     total = right_total = 0
     for setup, seed, mode, questions, path, warnings in runs:

@@ -642,7 +642,7 @@ class Paginator {
           gap = 0;
         }
         y += (first_line ? gap + box_top : 0) + line.height;
-        if (tracing_) TraceLine(b, line, page, dealt, y);
+        if (tracing_) TraceLine(b, line, page, dealt, y, height);
         if (first_line && b.toc_entry < 0 && map.first_page[b.paragraph] == 0)
           map.first_page[b.paragraph] = page;
         if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
@@ -671,8 +671,9 @@ class Paginator {
 
   // One line of the trace: the page (and the dealt page it is, see
   // DealOutPages), the line's bottom and height, the paragraph with its
-  // dealt page, and the text.
-  void TraceLine(const Block& b, const Line& line, int page, int dealt, double y) {
+  // dealt page, spacing, the body's height and what moves it to another
+  // page, and the text.
+  void TraceLine(const Block& b, const Line& line, int page, int dealt, double y, double body_height) {
     char head[112];
     std::snprintf(head, sizeof head, "page %3d o%-3d y %7.2f  h %5.2f  para %4zu", page, dealt, y, line.height,
                   b.paragraph);
@@ -680,6 +681,18 @@ class Paginator {
     if (b.toc_entry >= 0) text += " toc " + std::to_string(b.toc_entry);
     if (b.keep_next) text += " keep";
     text += " d" + std::to_string(b.dealt_page);
+    // What a replay of the layout needs besides the lines' heights.
+    char spacing[96];
+    std::snprintf(spacing, sizeof spacing, " sp %.2f/%.2f body %.2f", b.before, b.after, body_height);
+    text += spacing;
+    if (b.keep_together) text += " together";
+    if (b.break_before) text += " break";
+    if (b.starts_section >= 0) text += " section " + std::to_string(b.starts_section);
+    if (b.boxed) {
+      std::snprintf(spacing, sizeof spacing, " box %.2f/%.2f", b.box_top, b.box_bottom);
+      text += spacing;
+    }
+    if (line.page_break_after) text += " breakafter";
     std::u32string shown;
     for (char32_t c : line.text) shown += c < 0x20 ? U'|' : c;
     trace_.push_back(text + "  " + qv::text::ToUtf8(shown));

@@ -138,7 +138,7 @@ def main():
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
     ap.add_argument("--misses", type=int, default=3, help="misses shown per report")
     ap.add_argument("--trace", action="store_true",
-                    help="write the page model's trace beside each report (for page_model_replay.py)")
+                    help="write the page model's trace beside each report")
     args = ap.parse_args()
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-toc-accuracy-")

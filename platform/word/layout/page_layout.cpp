@@ -9,6 +9,7 @@
 #include <string>
 
 #include "layout/line_breaks.h"
+#include "layout/page_flow.h"
 #include "model/symbol_fonts.h"
 #include "model/toc.h"
 #include "qv/text.h"
@@ -405,11 +406,9 @@ class Paginator {
   // is not counted on it (so the first page takes one fewer than the
   // others); a page or section break opens one too. The limit is 25 for a
   // document of at most 100 nodes, else 20 plus 3 for each full thousand,
-  // at most 53 (a picture's frame counts 5 nodes less). Layout then fills
-  // the pages: a block flows back from its dealt page onto an earlier one
-  // where it fits, but a block kept with the next only together with the
-  // rest of its chain (see Place), so these pages decide where a chain
-  // that cannot move is cut.
+  // at most 53 (a picture's frame counts 5 nodes less). Its layout starts
+  // from these pages (see page_flow.h), so they decide where a chain of
+  // paragraphs kept with the next that cannot move is cut.
   void DealOutPages() {
     long nodes = 1 + static_cast<long>(blocks_.size());
     bool toc = false;
@@ -506,52 +505,54 @@ class Paginator {
     return height;
   }
 
-  // Height of block `b` below a block with `prev_after` space under it,
-  // down to the end of its first `lines` lines (its box's bottom not
-  // counted).
-  static double LinesHeight(const Block& b, double prev_after, size_t lines) {
-    double h = std::max(prev_after, b.before) + (b.boxed ? b.box_top : 0);
-    for (size_t i = 0; i < lines && i < b.lines.size(); ++i) h += b.lines[i].height;
-    return h;
-  }
-
-  // How many lines of `b` must fit for it to come back to a page that is
-  // dealt page `dealt`: a block dealt to the page right after comes back
-  // only with two lines at least (orphan control or not); one dealt to its
-  // own page or further on (its way back crosses pages that emptied), with
-  // one.
-  static size_t LinesToComeBack(const Block& b, int dealt) {
-    if (b.dealt_page != dealt + 1 || b.lines.empty() || b.lines[0].page_break_after) return 1;
-    return std::min<size_t>(2, b.lines.size());
-  }
-
-  // Whether the chain of blocks kept with the next that starts with block
-  // `first` fits in `room` on a page that is dealt page `dealt` (below a
-  // block with `prev_after` space under it): its blocks whole and the
-  // first lines of the block that ends it (see LinesToComeBack; with
-  // orphan control off, the rest of that one may go on). With `cut`, a
-  // block dealt to a later page that the rest of the chain cannot follow
-  // back cuts the chain: then only the blocks before it need fit.
-  bool ChainFits(size_t first, double room, double prev_after, int dealt, bool cut = false) const {
-    for (size_t k = first; k < blocks_.size(); ++k) {
+  // The flow's blocks: one per block, and one more after each page break
+  // inside a paragraph (what follows the break starts a page like a
+  // paragraph of its own), with their lines' heights. `origin` gets each
+  // one's block and first line.
+  std::vector<FlowBlock> FlowBlocks(std::vector<double>& heights,
+                                    std::vector<std::pair<size_t, size_t>>& origin) {
+    std::vector<FlowBlock> flow;
+    size_t section = 0;
+    bool after_break = true;  // the document's start counts as a break
+    for (size_t k = 0; k < blocks_.size(); ++k) {
       const Block& b = blocks_[k];
-      if (k > first) {
-        if (b.starts_section >= 0 || b.break_before) return true;  // another page anyway
-        if (cut && b.dealt_page > dealt && !ChainFits(k, room, prev_after, dealt)) return true;
+      bool opens = false;
+      if (b.starts_section >= 0) {
+        section = static_cast<size_t>(b.starts_section);
+        opens = doc_.sections()[section].start != model::kSectionContinuous;
       }
-      if (k > first && !b.keep_next)
-        return b.lines.empty() || LinesHeight(b, prev_after, LinesToComeBack(b, dealt)) <= room + kSlack;
-      double h = LinesHeight(b, prev_after, 0);
-      for (const Line& l : b.lines) {
-        h += l.height;
-        if (l.page_break_after) return h <= room + kSlack;  // what follows starts another page
+      const bool joins = k > 0 && b.boxed && blocks_[k - 1].boxed && blocks_[k - 1].borders == b.borders;
+      size_t first = 0;
+      while (first < b.lines.size() || first == 0) {
+        FlowBlock f;
+        size_t end = first;
+        while (end < b.lines.size() && !b.lines[end].page_break_after)
+          heights.push_back(b.lines[end++].height);
+        if (end < b.lines.size()) heights.push_back(b.lines[end++].height);  // the line ending in the break
+        if (end == first) heights.push_back(0);
+        f.lines = std::max<size_t>(end - first, 1);
+        const bool last = end >= b.lines.size();
+        f.before = b.before;
+        f.after = last ? b.after : 0;
+        f.boxed = b.boxed;
+        f.box_top = first == 0 ? b.box_top : 0;
+        f.box_bottom = last ? b.box_bottom : 0;
+        f.joins_box = first == 0 && joins;
+        f.keep_next = last && b.keep_next;
+        f.keep_together = b.keep_together;
+        f.opens_section = first == 0 && opens;
+        f.forced = first > 0 || opens || b.break_before || after_break;
+        f.section = static_cast<int>(section);
+        f.dealt_page = b.dealt_page;
+        f.body = PageHeight(section);
+        flow.push_back(std::move(f));
+        origin.emplace_back(k, first);
+        after_break = end > first && b.lines[end - 1].page_break_after;
+        first = end;
+        if (last) break;
       }
-      h += b.boxed ? b.box_bottom : 0;
-      if (h > room + kSlack) return false;
-      room -= h;
-      prev_after = b.after;
     }
-    return true;
+    return flow;
   }
 
   PageMap Place() {
@@ -560,110 +561,44 @@ class Paginator {
     map.first_page.assign(n, 0);
     map.text_page.assign(n, 0);
     trace_.clear();
-    int page = 1;
-    double y = 0;
-    bool forced_top = true;  // the first page starts with the document
-    size_t section = 0;
-    double prev_after = 0;
-    const Block* prev = nullptr;
-    // The dealt page (DealOutPages) whose page this one is: a block dealt
-    // to a later page has come back to this one.
-    int dealt = 0;
-    // Whether the page holds its dealt page's blocks from the first on and
-    // nothing else so far (no block came to it from another dealt page).
-    bool untouched = true;
-    auto new_page = [&](bool forced, int dealt_page) {
-      ++page;
-      y = 0;
-      forced_top = forced;
-      prev = nullptr;
-      prev_after = 0;
-      dealt = dealt_page;
-    };
-    for (size_t k = 0; k < blocks_.size(); ++k) {
-      const Block& b = blocks_[k];
-      // Text that goes on from a full page lands on the next page there
-      // is: the next dealt one, or this block's own when the pages
-      // between were emptied.
-      auto next_dealt = [&] { return std::max(dealt + 1, b.dealt_page); };
-      if (b.starts_section >= 0) {
-        section = static_cast<size_t>(b.starts_section);
-        const int start = doc_.sections()[section].start;
-        if (start != model::kSectionContinuous) {
-          new_page(true, b.dealt_page);
-          if ((start == model::kSectionOddPage && page % 2 == 0) ||
-              (start == model::kSectionEvenPage && page % 2 == 1))
-            ++page;  // a blank page to reach the right parity
-        }
-      }
-      const double height = PageHeight(section);
-      if (b.break_before) {
-        if (y > 0) new_page(true, b.dealt_page);
-        else forced_top = true;  // a page that begins with a break counts as broken
-      }
-      // Kept blocks. One dealt to a later page comes back to this one only
-      // together with the rest of its chain; else it stays on its own page
-      // (and the chain is cut there, the part on this page staying). A
-      // chain that starts here below other blocks and does not fit moves
-      // to the next page when it fits on a page of its own; a taller one
-      // moves only when its part up to such a cut does not fit here.
-      const bool continues_chain = k > 0 && blocks_[k - 1].keep_next && prev;
-      if (y > 0 && b.keep_next && b.dealt_page > dealt) {
-        if (!ChainFits(k, height - y, prev_after, dealt)) new_page(false, b.dealt_page);
-      } else if (y > 0 && b.keep_next && !continues_chain && !ChainFits(k, height - y, prev_after, dealt)) {
-        // Cut at a dealt page that the rest does not come back from, the
-        // chain stays on a page no block came to or left (LibreOffice
-        // never looks at that page's chain again).
-        const bool cut_fits = ChainFits(k, height - y, prev_after, dealt, true);
-        if (!cut_fits || (!untouched && ChainFits(k, height, 0, next_dealt()))) new_page(false, next_dealt());
-      }
-      if (y > 0 && (b.keep_together || b.keep_next)) {
-        // A block kept together that does not fit here but fits on a page
-        // of its own starts a new page. LibreOffice does not split a block
-        // kept with the next either.
-        const double need = LinesHeight(b, prev_after, b.lines.size()) + (b.boxed ? b.box_bottom : 0);
-        if (y + need > height + kSlack && need <= height + kSlack) new_page(false, next_dealt());
-      }
-      if (y > 0 && LinesToComeBack(b, dealt) == 2 && y + LinesHeight(b, prev_after, 2) > height + kSlack)
-        new_page(false, b.dealt_page);
-      if (y == 0) untouched = b.dealt_page == dealt && (k == 0 || blocks_[k - 1].dealt_page < b.dealt_page);
-      else if (b.dealt_page != dealt) untouched = false;
-      const bool merged_box = b.boxed && prev && prev->boxed && prev->borders == b.borders;
-      double gap = (y == 0 && !forced_top) ? 0 : std::max(prev_after, b.before);
-      if (y == 0 && forced_top) gap = b.before;
-      double box_top = b.boxed && !merged_box ? b.box_top : 0;
-      bool first_line = true;
-      for (size_t li = 0; li < b.lines.size(); ++li) {
-        const Line& line = b.lines[li];
-        const double need = (first_line ? gap + box_top : 0) + line.height;
-        if (y > 0 && y + need > height + kSlack) {
-          new_page(false, next_dealt());
-          untouched = false;  // the rest of a block from the page before
-          gap = 0;
-        }
-        y += (first_line ? gap + box_top : 0) + line.height;
-        if (tracing_) TraceLine(b, line, page, dealt, y, height);
-        if (first_line && b.toc_entry < 0 && map.first_page[b.paragraph] == 0)
-          map.first_page[b.paragraph] = page;
-        if (line.has_text && b.toc_entry < 0 && map.text_page[b.paragraph] == 0)
-          map.text_page[b.paragraph] = page;
-        first_line = false;
-        if (line.page_break_after) {
-          new_page(true, b.dealt_page + 1);
-          // What follows the break starts like a paragraph of its own.
-          gap = b.before;
-          first_line = li + 1 < b.lines.size();
-          box_top = 0;
-        }
-      }
-      if (b.toc_entry < 0 && map.first_page[b.paragraph] == 0) map.first_page[b.paragraph] = page;
-      if (b.boxed) y += b.box_bottom;
-      prev_after = b.after;
-      prev = &b;
+    std::vector<std::pair<size_t, size_t>> origin;
+    std::vector<double> heights;
+    const std::vector<FlowBlock> flow = FlowBlocks(heights, origin);
+    const FlowResult placed = Flow(flow, heights);
+    if (!placed.settled && !blocks_.empty()) Unsure(blocks_.front().paragraph, "the layout did not settle");
+    // The numbers pages show: a section that starts on an odd (or even)
+    // page leaves a blank page before it when the count says so.
+    std::vector<int> parity(static_cast<size_t>(placed.pages), 0);
+    for (size_t f = 0, line = 0; f < flow.size(); line += flow[f++].lines) {
+      if (!flow[f].opens_section || line >= placed.lines.size()) continue;
+      const int start = doc_.sections()[static_cast<size_t>(flow[f].section)].start;
+      const size_t p = static_cast<size_t>(placed.lines[line].page);
+      if (p < parity.size() && (start == model::kSectionOddPage || start == model::kSectionEvenPage))
+        parity[p] = start == model::kSectionOddPage ? 1 : 2;
     }
+    std::vector<int> number(parity.size());
+    int count = 0;
+    for (size_t p = 0; p < parity.size(); ++p) {
+      ++count;
+      if ((parity[p] == 1 && count % 2 == 0) || (parity[p] == 2 && count % 2 == 1)) ++count;
+      number[p] = count;
+    }
+    for (size_t f = 0, at = 0; f < flow.size() && at + flow[f].lines <= placed.lines.size(); ++f) {
+      const Block& b = blocks_[origin[f].first];
+      for (size_t j = 0; j < flow[f].lines; ++j, ++at) {
+        const int page = number[static_cast<size_t>(placed.lines[at].page)];
+        if (b.toc_entry < 0 && map.first_page[b.paragraph] == 0) map.first_page[b.paragraph] = page;
+        if (b.lines.empty()) continue;
+        const Line& line = b.lines[origin[f].second + j];
+        const FlowLine& where = placed.lines[at];
+        if (tracing_) TraceLine(b, line, page, where.dealt_page, where.bottom, flow[f].body);
+        if (b.toc_entry < 0 && line.has_text && map.text_page[b.paragraph] == 0)
+          map.text_page[b.paragraph] = page;
+      }
+    }
+    map.pages = number.empty() ? 1 : number.back();
     for (size_t i = 0; i < n; ++i)
-      if (map.text_page[i] == 0) map.text_page[i] = map.first_page[i] ? map.first_page[i] : page;
-    map.pages = page;
+      if (map.text_page[i] == 0) map.text_page[i] = map.first_page[i] ? map.first_page[i] : map.pages;
     map.unsure_paragraph = unsure_;
     map.unsure_why = unsure_why_;
     return map;
@@ -699,7 +634,6 @@ class Paginator {
   }
 
   static constexpr double kBorderWidth = 0.5;
-  static constexpr double kSlack = 0.01;
 
   const model::Document& doc_;
   FontCatalog& fonts_;

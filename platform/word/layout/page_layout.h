@@ -12,11 +12,11 @@
 // counts at the top of a page only when a break (page, section, or the
 // start of the document) began that page; a box adds its distances and
 // line widths (and a shadow its width below) unless the previous paragraph
-// has the same box; a paragraph kept with the next moves to the next page
-// with its chain when the next paragraph's first line would not follow it
-// there, and a chain longer than a page is cut where LibreOffice's first
-// dealing of paragraphs onto pages (by count, while it loads) cuts it.
-// Widow and orphan control is off (the styles say so).
+// has the same box. Paragraphs go onto pages the way LibreOffice's layout
+// proceeds (page_flow.h): from the pages it first deals them out on by
+// count while it loads, moving each back, on or apart as its layout does,
+// so that chains of paragraphs kept with the next move or stay cut as
+// they do there. Widow and orphan control is off (the styles say so).
 #pragma once
 
 #include <string>

@@ -1,0 +1,140 @@
+#include "layout/page_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace word::layout {
+namespace {
+
+// Paragraphs of one 13.8-point line (46 fill the 648-point text area), each
+// dealt to the page the case says, as LibreOffice deals them while it loads.
+struct Paragraphs {
+  std::vector<FlowBlock> blocks;
+  std::vector<double> heights;
+  Paragraphs& Add(int n, int dealt, bool kept = false, size_t lines = 1) {
+    for (int i = 0; i < n; ++i) {
+      FlowBlock b;
+      b.lines = lines;
+      heights.insert(heights.end(), lines, 13.8);
+      b.keep_next = kept;
+      b.dealt_page = dealt;
+      b.body = 648;
+      blocks.push_back(b);
+    }
+    return *this;
+  }
+  Paragraphs& Kept(int n, int dealt) { return Add(n, dealt, true); }
+  // A paragraph a break (or a section that starts a page) begins.
+  Paragraphs& Break(int dealt, int section = 0) {
+    Add(1, dealt);
+    blocks.back().forced = true;
+    blocks.back().opens_section = section > 0;
+    blocks.back().section = section;
+    return *this;
+  }
+  // The page and bottom of each block's first line, from the flow's result.
+  FlowResult Run() const { return Flow(blocks, heights); }
+  size_t FirstLine(size_t block) const {
+    size_t line = 0;
+    for (size_t k = 0; k < block; ++k) line += blocks[k].lines;
+    return line;
+  }
+};
+
+// Each step of the flow on a few paragraphs. The chains' cases are what
+// LibreOffice did with random documents of such paragraphs (the page of
+// each read back from its PDF, bench/page_model_random.py); the documents
+// of page_layout_test are LibreOffice's pages through the whole model.
+TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
+  struct Case {
+    const char* name;
+    std::function<void(Paragraphs&)> build;
+    size_t block;  // whose first line's page is checked
+    int page;      // from 0
+  };
+  const Case cases[] = {
+      {"a chain below text that does not fit moves to the next page whole",
+       [](Paragraphs& d) { d.Add(40, 0).Kept(10, 0).Add(1, 0); }, 40, 1},
+      {"and the text above it stays", [](Paragraphs& d) { d.Add(40, 0).Kept(10, 0).Add(1, 0); }, 39, 0},
+      {"a chain that fills its page from the top is cut at the bottom",
+       [](Paragraphs& d) { d.Kept(60, 0).Add(1, 0); }, 45, 0},
+      {"and goes on on the next page", [](Paragraphs& d) { d.Kept(60, 0).Add(1, 0); }, 46, 1},
+      // The chain's part dealt to the next page does not fit back, and the
+      // part on this page never learns that: the chain stays cut where the
+      // dealing cut it, though it would fit on the next page whole.
+      {"a chain cut by the dealing stays cut",
+       [](Paragraphs& d) { d.Add(20, 0).Kept(10, 0).Kept(20, 1).Add(1, 1); }, 29, 0},
+      {"its dealt rest starts the next page",
+       [](Paragraphs& d) { d.Add(20, 0).Kept(10, 0).Kept(20, 1).Add(1, 1); }, 30, 1},
+      {"a kept heading follows a paragraph that cannot come back with two lines",
+       [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 44, 1},
+      // Page 1's paragraphs all flow back onto page 0; page 2's jump over
+      // the empty page, do not fit, and go on onto it, so no page is left
+      // blank.
+      {"text fills a page that flowing back emptied",
+       [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Add(60, 2); }, 46, 1},
+      {"a break keeps no empty page before it",
+       [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Break(2).Add(5, 2); }, 20, 1},
+  };
+  for (const Case& c : cases) {
+    Paragraphs d;
+    c.build(d);
+    const FlowResult r = d.Run();
+    EXPECT_TRUE(r.settled) << c.name;
+    ASSERT_LT(d.FirstLine(c.block), r.lines.size()) << c.name;
+    EXPECT_EQ(r.lines[d.FirstLine(c.block)].page, c.page) << c.name;
+  }
+}
+
+TEST(PageFlowTest, OverflowBeforeAnotherSectionGetsAPageOfItsOwn) {
+  // The next page has the next section's page style, so the text going on
+  // gets a page put in between, one that no paragraph was dealt to.
+  Paragraphs d;
+  d.Add(50, 0).Break(1, 1);
+  const FlowResult r = d.Run();
+  EXPECT_EQ(r.lines[46].page, 1);
+  EXPECT_EQ(r.lines[46].dealt_page, -1);
+  EXPECT_EQ(r.lines[50].page, 2);
+  EXPECT_EQ(r.lines[50].dealt_page, 1);
+  EXPECT_EQ(r.pages, 3);
+}
+
+TEST(PageFlowTest, SplitsWhatIsNotKeptAndCountsOnlyPagesWithText) {
+  Paragraphs d;
+  d.Add(45, 0).Add(1, 0, false, 3).Add(1, 0, true, 2).Add(1, 0);
+  const FlowResult r = d.Run();
+  // One line of the three-line paragraph (lines 45 to 47) fits below 45;
+  // the kept one (48, 49) does not split and goes on whole.
+  ASSERT_EQ(r.lines.size(), 51u);
+  EXPECT_EQ(r.lines[45].page, 0);
+  EXPECT_EQ(r.lines[46].page, 1);
+  EXPECT_DOUBLE_EQ(r.lines[46].bottom, 13.8);
+  EXPECT_EQ(r.lines[48].page, 1);
+  EXPECT_EQ(r.pages, 2);
+  // Heights that do not match the blocks' lines, and dealt pages that go
+  // back, are refused.
+  Paragraphs short_of_heights = d;
+  short_of_heights.heights.pop_back();
+  Paragraphs dealt_back = d;
+  dealt_back.blocks.back().dealt_page = -1;
+  for (const Paragraphs* bad : {&short_of_heights, &dealt_back}) {
+    EXPECT_FALSE(bad->Run().settled);
+    EXPECT_TRUE(bad->Run().lines.empty());
+  }
+}
+
+TEST(PageFlowTest, LongChainsSettleWithoutDeepRecursion) {
+  // Each kept paragraph has the next visited at once; a chain far longer
+  // than that may recurse waits for its turn instead.
+  Paragraphs d;
+  for (int page = 0; page < 1000; ++page) d.Kept(21, page);
+  d.Add(1, 999);
+  const FlowResult r = d.Run();
+  EXPECT_TRUE(r.settled);
+  EXPECT_GE(r.pages, 21000 / 46);
+  EXPECT_TRUE(Flow({}, {}).lines.empty());
+}
+
+}  // namespace
+}  // namespace word::layout

@@ -43,7 +43,6 @@ struct Block {
   model::Borders borders;
   double box_top = 0, box_bottom = 0;
   int starts_section = -1;  // the section this block begins, when it begins one
-  bool pictures = false;    // holds a picture
   // The page LibreOffice deals this block out on while it loads the
   // document (see DealOutPages), from 0.
   int dealt_page = 0;
@@ -338,7 +337,6 @@ class Paginator {
     const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
     const double width = TextWidth(section) - left;
     std::vector<Glyph> glyphs = GlyphsOf(p, style, 1, i);
-    for (const Glyph& g : glyphs) b.pictures = b.pictures || g.c == model::kObjectChar;
     // Page breaks in front of everything else break before the paragraph,
     // as LibreOffice reads them.
     size_t leading = 0;
@@ -405,17 +403,15 @@ class Paginator {
   // until one more than the limit arrives, which opens the next page and
   // is not counted on it (so the first page takes one fewer than the
   // others); a page or section break opens one too. The limit is 25 for a
-  // document of at most 100 nodes, else 20 plus 3 for each full thousand,
-  // at most 53 (a picture's frame counts 5 nodes less). Its layout starts
+  // document of at most 100 nodes (its paragraphs and two; a picture's
+  // frame lives apart and does not count), else 20 plus 3 for each full
+  // thousand, at most 53. Its layout starts
   // from these pages (see page_flow.h), so they decide where a chain of
   // paragraphs kept with the next that cannot move is cut.
   void DealOutPages() {
-    long nodes = 1 + static_cast<long>(blocks_.size());
+    long nodes = 2 + static_cast<long>(blocks_.size());
     bool toc = false;
-    for (const Block& b : blocks_) {
-      if (b.pictures) nodes -= 5;
-      toc = toc || b.toc_entry >= 0;
-    }
+    for (const Block& b : blocks_) toc = toc || b.toc_entry >= 0;
     if (toc) nodes += 2;  // the table's section
     long limit = 25;
     if (nodes > 100) limit = std::min(53L, 20 + nodes / 1000 * 3);

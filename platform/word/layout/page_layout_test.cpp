@@ -234,6 +234,20 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
        [](Doc& d) { d.Lines(10); d.Kept(40); d.Lines(1, "end"); }, 24, 1, 2},
       {"and goes on on the next",
        [](Doc& d) { d.Lines(10); d.Kept(40); d.Lines(1, "end"); }, 25, 2, 2},
+      // The dealing's limit is 25 up to 98 paragraphs (the trailing empty
+      // one counted) and 20 from 99 on; a picture's paragraph counts as
+      // one like any other. A chain from the top shows it where it is cut.
+      {"97 paragraphs with a picture deal 25 to the first page",
+       [](Doc& d) { d.Kept(60); d.Lines(1, "end"); d.Lines(35, "after"); d.Picture(10); }, 20, 1, 3},
+      {"98 with two pictures deal 20",
+       [](Doc& d) {
+         d.Kept(60);
+         d.Lines(1, "end");
+         d.Lines(35, "after");
+         d.Picture(10);
+         d.Picture(10);
+       },
+       20, 2, 3},
       {"even-page section break after page 1 needs no blank page",
        [](Doc& d) {
          d.Lines(1);

@@ -229,6 +229,11 @@ class Flower {
       }
       if (i == 0 && p > 0 && !moved_on && FlowBack(id)) {
         moved = true;
+        // A kept piece that went back has the next one laid out at once,
+        // before it is seen to fit: over pages still empty, the rest of
+        // its chain follows it there.
+        const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
+        if (next != kNone && !pieces_[next].valid && depth_ < kMaxDepth) Visit(next);
         continue;
       }
       const double top = Used(p, i), gap = Gap(p, i), body = Body(p);

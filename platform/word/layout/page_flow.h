@@ -21,7 +21,9 @@
 // - A paragraph that opens its page flows back onto the last page holding
 //   text when it fits there: a kept one only with the rest of its chain
 //   and the first two lines of the paragraph ending it. When empty pages
-//   lie between, it goes back in any case (and on again from there).
+//   lie between, it goes back in any case (and on again from there). A
+//   kept one that went back has the next one visited at once, so over
+//   pages still empty its chain follows it.
 // - A paragraph that fits is done; a kept one has the next one visited at
 //   once. When that next one, not kept itself, stays on the next page, the
 //   kept one is visited again after everything else has settled.

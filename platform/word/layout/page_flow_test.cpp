@@ -74,6 +74,12 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
       // blank.
       {"text fills a page that flowing back emptied",
        [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Add(60, 2); }, 46, 1},
+      // The chain's first paragraph jumps back over the emptied page 1 and
+      // has the next visited at once, which jumps too while page 1 is
+      // still empty: the chain ends up on page 1 from its top, not cut
+      // into a piece per dealt page.
+      {"a chain that jumps over an emptied page fills it from the top",
+       [](Paragraphs& d) { d.Add(40, 0).Add(5, 1).Kept(50, 2).Add(1, 2); }, 47, 1},
       {"a break keeps no empty page before it",
        [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Break(2).Add(5, 2); }, 20, 1},
   };

@@ -25,9 +25,6 @@ import tempfile
 
 import word_toc_accuracy as measure
 
-# The page a trace line is on, and its text.
-TRACE_LINE = re.compile(r"page\s+(\d+) .*?para\s+\d+.*?  (.*)$")
-
 
 def squeeze(text):
     return re.sub(r"\s+", "", text)
@@ -58,23 +55,19 @@ def main():
         starts.append(len(text))
         text += squeeze(page)
     at, shown = 0, 0
-    with open(trace, encoding="utf-8") as f:
-        for line in f:
-            m = TRACE_LINE.match(line.rstrip("\n"))
-            if not m:
-                continue
-            key = squeeze(m.group(2).replace("|", ""))[:25]
-            if len(key) < 4 or "\ufffc" in key:
-                continue
-            found = text.find(key, at)
-            if found < 0 or found - at > 3000:  # not drawn as the model wrote it
-                continue
-            at = found + len(key)
-            page = bisect.bisect_right(starts, found)
-            differs = page != int(m.group(1))
-            if page != shown or (args.all and differs):
-                print("LO %3d %s %s" % (page, "!!" if differs else "  ", line.rstrip()[:150]))
-                shown = page
+    for model_page, line_text, line in measure.trace_lines(trace):
+        key = squeeze(line_text.replace("|", ""))[:25]
+        if len(key) < 4 or "\ufffc" in key:
+            continue
+        found = text.find(key, at)
+        if found < 0 or found - at > 3000:  # not drawn as the model wrote it
+            continue
+        at = found + len(key)
+        page = bisect.bisect_right(starts, found)
+        differs = page != model_page
+        if page != shown or (args.all and differs):
+            print("LO %3d %s %s" % (page, "!!" if differs else "  ", line[:150]))
+            shown = page
     print("files in", work)
     return 0
 

@@ -22,19 +22,14 @@ import tempfile
 
 import word_toc_accuracy as measure
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# page, dealt page, ..., the marker that opens a paragraph's first line.
-TRACE_MARKER = re.compile(r"page\s+(\d+) .*?para\s+\d+.*?  (P\d+)\b")
-
 
 def model_pages(trace):
     """marker -> (page, trace line) of the line it opens."""
     pages = {}
-    with open(trace, encoding="utf-8") as f:
-        for line in f:
-            m = TRACE_MARKER.match(line)
-            if m:
-                pages.setdefault(m.group(2), (int(m.group(1)), line.rstrip()))
+    for page, text, line in measure.trace_lines(trace):
+        m = re.match(r"P\d+\b", text)
+        if m:
+            pages.setdefault(m.group(0), (page, line))
     return pages
 
 
@@ -62,18 +57,14 @@ def main():
     os.makedirs(work, exist_ok=True)
     pictures = os.path.join(work, "pictures")
     measure.make_pictures(pictures)
+    measure.check_locales(args.setups.split(","))
     runs = []
     for setup in args.setups.split(","):
-        env = dict(os.environ, LC_PAPER=measure.SETUPS[setup])
-        env.pop("LC_ALL", None)
         for seed in range(args.first, args.first + args.seeds):
             base = os.path.join(work, "%s-%d" % (setup, seed))
-            env["QV_PAGE_MODEL_TRACE"] = base + ".trace"
-            r = subprocess.run([qv, "run", os.path.join(HERE, "page_model_random.lua"), base + ".docx",
-                                str(seed), os.path.join(pictures, "logo.png")],
-                               env=env, capture_output=True, text=True)
-            if r.returncode != 0:
-                sys.exit("document %s failed: %s" % (base, r.stderr.strip()))
+            measure.run_script(qv, "page_model_random.lua",
+                               [base + ".docx", seed, os.path.join(pictures, "logo.png")], setup,
+                               {"QV_PAGE_MODEL_TRACE": base + ".trace"})
             runs.append((setup, seed, base))
     measure.render_pdfs(work, [base + ".docx" for _, _, base in runs])
     differ = 0

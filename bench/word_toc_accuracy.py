@@ -53,23 +53,53 @@ def make_pictures(folder):
     write_png(os.path.join(folder, "huge.png"), 400, 1400)   # scaled to the text height
 
 
-def write_report(qv, work, setup, seed, questions, pictures, env=None):
-    """Writes the report of `setup` and `seed` into `work` through `qv`
-    (`questions` 0: a number by seed), in the locale that gives the setup
-    its paper; `env` adds to the environment. Returns (mode, questions,
-    path, the engine's warnings); exits when the report fails."""
-    mode = "report" if seed % 2 else "word"
-    questions = questions or 30 + (seed * 37) % 170
-    path = os.path.join(work, "%s-%d.docx" % (setup, seed))
+def check_locales(setups):
+    """Exits unless the locale of each of `setups` is installed: without it
+    the paper size silently falls back to Letter, and an A4 run would
+    measure Letter again."""
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    for setup in setups:
+        if SETUPS[setup].lower().replace("utf-8", "utf8") not in have:
+            sys.exit("the locale %s is missing (tools/deps.sh: qv_ensure_test_locale makes it)" % SETUPS[setup])
+
+
+def run_script(qv, script, args, setup, env=None):
+    """Runs the Lua `script` of bench/ through `qv` with `args`, in the
+    locale that gives `setup` its paper; `env` adds to the environment.
+    Returns the engine's warnings; exits when the script fails."""
     run_env = dict(os.environ, LC_PAPER=SETUPS[setup], **(env or {}))
     run_env.pop("LC_ALL", None)
-    r = subprocess.run([qv, "run", os.path.join(HERE, "word_toc_accuracy.lua"), path,
-                        str(questions), str(seed), pictures, mode],
+    r = subprocess.run([qv, "run", os.path.join(HERE, script)] + [str(a) for a in args],
                        env=run_env, capture_output=True, text=True)
     warnings = r.stderr.strip()
     if r.returncode != 0:
-        sys.exit("report %s failed: %s" % (path, warnings))
+        sys.exit("%s %s failed: %s" % (script, args[0], warnings))
+    return warnings
+
+
+def write_report(qv, work, setup, seed, questions, pictures, env=None):
+    """Writes the report of `setup` and `seed` into `work` through `qv`
+    (`questions` 0: a number by seed); `env` adds to the environment.
+    Returns (mode, questions, path, the engine's warnings)."""
+    mode = "report" if seed % 2 else "word"
+    questions = questions or 30 + (seed * 37) % 170
+    path = os.path.join(work, "%s-%d.docx" % (setup, seed))
+    warnings = run_script(qv, "word_toc_accuracy.lua", [path, questions, seed, pictures, mode], setup, env)
     return mode, questions, path, warnings
+
+
+# A line of the page model's trace (QV_PAGE_MODEL_TRACE): its page, then
+# after two spaces its text.
+TRACE_LINE = re.compile(r"page\s+(\d+) .*?para\s+\d+.*?  (.*)$")
+
+
+def trace_lines(path):
+    """(page, text, the whole line) of each line of a trace."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = TRACE_LINE.match(line.rstrip("\n"))
+            if m:
+                yield int(m.group(1)), m.group(2), line.rstrip("\n")
 
 
 def render_pdfs(work, paths):
@@ -145,17 +175,13 @@ def main():
     os.makedirs(work, exist_ok=True)
     pictures = os.path.join(work, "pictures")
     make_pictures(pictures)
-    # Without the locale the paper size silently falls back to Letter, and
-    # an A4 run would measure Letter again.
-    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
-    for setup in args.setups.split(","):
-        if SETUPS[setup].lower().replace("utf-8", "utf8") not in have:
-            sys.exit("the locale %s is missing (tools/deps.sh: qv_ensure_test_locale makes it)" % SETUPS[setup])
+    check_locales(args.setups.split(","))
     runs = []
     for setup in args.setups.split(","):
         for seed in range(args.first, args.first + args.seeds):
-            trace = {"QV_PAGE_MODEL_TRACE": os.path.join(work, "%s-%d.trace" % (setup, seed))} if args.trace else None
-            runs.append((setup, seed) + write_report(qv, work, setup, seed, args.questions, pictures, trace))
+            trace = os.path.join(work, "%s-%d.trace" % (setup, seed))
+            env = {"QV_PAGE_MODEL_TRACE": trace} if args.trace else None
+            runs.append((setup, seed) + write_report(qv, work, setup, seed, args.questions, pictures, env))
     render_pdfs(work, [r[4] for r in runs])
     total = right_total = 0
     for setup, seed, mode, questions, path, warnings in runs:

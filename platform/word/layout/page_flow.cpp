@@ -229,24 +229,19 @@ class Flower {
       }
       if (i == 0 && p > 0 && !moved_on && FlowBack(id)) {
         moved = true;
-        // A kept piece that went back has the next one laid out at once,
-        // before it is seen to fit: over pages still empty, the rest of
+        // Before it is seen to fit: over pages still empty, the rest of
         // its chain follows it there.
-        const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
-        if (next != kNone && !pieces_[next].valid && depth_ < kMaxDepth) Visit(next);
+        VisitNextOfKept(id);
         continue;
       }
       const double top = Used(p, i), gap = Gap(p, i), body = Body(p);
       if (top + Height(id, gap) <= body + kSlack) {
         pieces_[id].valid = true;
-        const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
-        if (next != kNone && !pieces_[next].valid && depth_ < kMaxDepth) {
-          Visit(next);
-          const size_t q = page_of_[id];
-          if (IndexOf(id) + 1 == pages_[q].size() && Neighbour(id, true) == next && !Kept(next) &&
-              page_of_[next] > q)
-            deferred_.push_back(id);
-        }
+        const size_t next = VisitNextOfKept(id);
+        const size_t q = page_of_[id];
+        if (next != kNone && IndexOf(id) + 1 == pages_[q].size() && Neighbour(id, true) == next &&
+            !Kept(next) && page_of_[next] > q)
+          deferred_.push_back(id);
         continue;
       }
       Split(id, p, i, body - top - gap, moved, moved_on);
@@ -257,6 +252,16 @@ class Flower {
       if (before != kNone && Kept(before) && IndexOf(before) > 0) Invalidate(before);
     }
     --depth_;
+  }
+
+  // A kept piece has the piece after it laid out at once (unless that one
+  // is laid out already or the visits are deep). Returns the piece it
+  // visited, or kNone.
+  size_t VisitNextOfKept(size_t id) {
+    const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
+    if (next == kNone || pieces_[next].valid || depth_ >= kMaxDepth) return kNone;
+    Visit(next);
+    return next;
   }
 
   // Moves the piece opening page p back, when it goes there.

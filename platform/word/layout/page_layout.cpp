@@ -405,9 +405,9 @@ class Paginator {
   // others); a page or section break opens one too. The limit is 25 for a
   // document of at most 100 nodes (its paragraphs and two; a picture's
   // frame lives apart and does not count), else 20 plus 3 for each full
-  // thousand, at most 53. Its layout starts
-  // from these pages (see page_flow.h), so they decide where a chain of
-  // paragraphs kept with the next that cannot move is cut.
+  // thousand, at most 53. Its layout starts from these pages (see
+  // page_flow.h), so they decide where a chain of paragraphs kept with the
+  // next that cannot move is cut.
   void DealOutPages() {
     long nodes = 2 + static_cast<long>(blocks_.size());
     bool toc = false;
@@ -518,8 +518,7 @@ class Paginator {
         opens = doc_.sections()[section].start != model::kSectionContinuous;
       }
       const bool joins = k > 0 && b.boxed && blocks_[k - 1].boxed && blocks_[k - 1].borders == b.borders;
-      size_t first = 0;
-      while (first < b.lines.size() || first == 0) {
+      for (size_t first = 0;;) {
         FlowBlock f;
         size_t end = first;
         while (end < b.lines.size() && !b.lines[end].page_break_after)
@@ -544,8 +543,8 @@ class Paginator {
         flow.push_back(std::move(f));
         origin.emplace_back(k, first);
         after_break = end > first && b.lines[end - 1].page_break_after;
-        first = end;
         if (last) break;
+        first = end;
       }
     }
     return flow;
@@ -612,7 +611,7 @@ class Paginator {
     if (b.toc_entry >= 0) text += " toc " + std::to_string(b.toc_entry);
     if (b.keep_next) text += " keep";
     text += " d" + std::to_string(b.dealt_page);
-    // What a replay of the layout needs besides the lines' heights.
+    // What places the line besides its height: spacing, the body, flags.
     char spacing[96];
     std::snprintf(spacing, sizeof spacing, " sp %.2f/%.2f body %.2f", b.before, b.after, body_height);
     text += spacing;

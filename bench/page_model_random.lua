@@ -1,7 +1,7 @@
 -- Writes a random document of simple paragraphs through Word.Application,
 -- for bench/page_model_random.py.
 --
---   qv run page_model_random.lua OUT.docx SEED PICTURE
+--   qv run page_model_random.lua OUT.docx SEED PICTURE [SPEC]
 --
 -- Every paragraph opens with a marker "P<n>" (n counts up from 1), so the
 -- page LibreOffice puts it on can be read from its PDF. The mix: one-line
@@ -9,7 +9,15 @@
 -- picture, short keep-with-next chains (one to six kept paragraphs of one
 -- or two lines, 12 or 18 point, then a plain one), long chains (20 to 60
 -- kept one-line paragraphs) and 24-point paragraphs.
-local out, seed, picture = arg[1], tonumber(arg[2]), arg[3]
+--
+-- With SPEC the document is the one SPEC describes instead, for trying a
+-- single layout question: items separated by ";", each
+-- COUNTxSIZE[k][bBEFORE][aAFTER]:LINES, that many paragraphs of SIZE-point
+-- text of LINES lines (0: an empty paragraph, which has no marker), kept
+-- with the next when "k" is there, with BEFORE and AFTER points of space.
+-- "44x12:1;1x12k:1;1x12:2" is 44 one-line paragraphs, a kept one, and one
+-- of two lines.
+local out, seed, picture, spec = arg[1], tonumber(arg[2]), arg[3], arg[4]
 math.randomseed(seed)
 local R = math.random
 local word = CreateObject("Word.Application")
@@ -17,14 +25,32 @@ local doc = word.Documents:Add()
 local sel = word.Selection
 local id = 0
 
-local function para(size, keep, lines)
-  id = id + 1
+local function para(size, keep, lines, before, after)
   sel.Font.Size = size
   sel.ParagraphFormat.KeepWithNext = keep
-  local text = "P" .. id
-  for _ = 2, lines do text = text .. string.rep(" word", size > 20 and 6 or 16) end
-  sel:TypeText(text)
+  sel.ParagraphFormat.SpaceBefore = before or 0
+  sel.ParagraphFormat.SpaceAfter = after or 0
+  if lines > 0 then
+    id = id + 1
+    local text = "P" .. id
+    for _ = 2, lines do text = text .. string.rep(" word", size > 20 and 6 or 16) end
+    sel:TypeText(text)
+  end
   sel:TypeParagraph()
+end
+
+if spec then
+  for item in string.gmatch(spec, "[^;]+") do
+    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kab%d]*):(%d+)$")
+    if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. spec) end
+    for _ = 1, tonumber(count) do
+      para(tonumber(size), flags:find("k") ~= nil, tonumber(lines),
+           tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"))
+    end
+  end
+  doc:SaveAs(out)
+  word:Quit()
+  return
 end
 
 local count = R(120, 260)

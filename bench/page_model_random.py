@@ -4,7 +4,7 @@ page setup) with the model's trace, renders them with LibreOffice, and
 compares the page of every paragraph.
 
     /usr/bin/python3 bench/page_model_random.py BUILD_DIR [--seeds N]
-        [--first S] [--setups letter,a4] [--keep DIR]
+        [--first S] [--setups letter,a4] [--keep DIR] [--spec SPEC ...]
 
 Each paragraph opens with a marker "P<n>"; the model's page for it is the
 trace's page of its first line, LibreOffice's the PDF page whose text
@@ -12,6 +12,11 @@ trace's page of its first line, LibreOffice's the PDF page whose text
 paragraphs compared and, for a document where the two differ, the first
 paragraph they put on different pages with the model's trace line; then
 one total line. Exits 1 when any document differs.
+
+`--spec SPEC` (again for more) writes the documents SPEC describes instead
+of random ones (the format is in page_model_random.lua), one per setup, and
+also prints the first paragraph of each of LibreOffice's pages: a small
+document that asks one layout question, answered by LibreOffice.
 """
 import argparse
 import os
@@ -51,6 +56,7 @@ def main():
     ap.add_argument("--first", type=int, default=1)
     ap.add_argument("--setups", default="letter,a4")
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
+    ap.add_argument("--spec", action="append", help="a document to write instead of random ones")
     args = ap.parse_args()
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-page-random-")
@@ -59,11 +65,14 @@ def main():
     measure.make_pictures(pictures)
     measure.check_locales(args.setups.split(","))
     runs = []
+    # A spec's documents are numbered in the seed's place.
+    numbers = range(len(args.spec)) if args.spec else range(args.first, args.first + args.seeds)
     for setup in args.setups.split(","):
-        for seed in range(args.first, args.first + args.seeds):
+        for seed in numbers:
             base = os.path.join(work, "%s-%d" % (setup, seed))
+            spec = [args.spec[seed]] if args.spec else []
             measure.run_script(qv, "page_model_random.lua",
-                               [base + ".docx", seed, os.path.join(pictures, "logo.png")], setup,
+                               [base + ".docx", seed, os.path.join(pictures, "logo.png")] + spec, setup,
                                {"QV_PAGE_MODEL_TRACE": base + ".trace"})
             runs.append((setup, seed, base))
     measure.render_pdfs(work, [base + ".docx" for _, _, base in runs])
@@ -72,9 +81,15 @@ def main():
         model = model_pages(base + ".trace")
         shown = shown_pages(base + ".pdf")
         first = next((k for k in model if shown.get(k) != model[k][0]), None)
-        print("%-6s seed %2d: %3d paragraphs%s" % (setup, seed, len(model),
+        print("%-6s %s %2d: %3d paragraphs%s" % (setup, "spec" if args.spec else "seed", seed, len(model),
               "" if first is None else ", first apart %s: LibreOffice page %s, model %s" %
               (first, shown.get(first), model[first][1][:90])))
+        if args.spec:
+            starts = {}
+            for marker, page in sorted(shown.items(), key=lambda kv: int(kv[0][1:])):
+                starts.setdefault(page, marker)
+            print("    %s; LibreOffice's pages start at %s" % (args.spec[seed], ", ".join(
+                "%d: %s" % (page, starts[page]) for page in sorted(starts))))
         differ += first is not None
     print("total: %d of %d documents laid out alike" % (len(runs) - differ, len(runs)))
     return 0 if differ == 0 else 1

@@ -69,6 +69,18 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
        [](Paragraphs& d) { d.Add(20, 0).Kept(10, 0).Kept(20, 1).Add(1, 1); }, 30, 1},
       {"a kept heading follows a paragraph that cannot come back with two lines",
        [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 44, 1},
+      // Flowing back, a paragraph that does not fit whole takes at least
+      // two lines with it (page 0 has room for one line here, then for
+      // two): page_model_random.py --spec "45x12:1;1x12:3;30x12:1" and
+      // "44x12:1;1x12:3;30x12:1".
+      {"a paragraph does not come back with one line",
+       [](Paragraphs& d) { d.Add(25, 0).Add(20, 1).Add(1, 1, false, 3).Add(30, 1); }, 45, 1},
+      {"it comes back with two",
+       [](Paragraphs& d) { d.Add(25, 0).Add(19, 1).Add(1, 1, false, 3).Add(30, 1); }, 44, 0},
+      // So does the paragraph that ends a chain coming back, though the
+      // kept one and one line of it would fit: "44x12:1;1x12k:1;1x12:2".
+      {"a chain does not come back with one line of its end",
+       [](Paragraphs& d) { d.Add(25, 0).Add(19, 1).Kept(1, 1).Add(1, 1, false, 2).Add(30, 1); }, 44, 1},
       // Page 1's paragraphs all flow back onto page 0; page 2's jump over
       // the empty page, do not fit, and go on onto it, so no page is left
       // blank.

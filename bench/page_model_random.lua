@@ -12,9 +12,10 @@
 --
 -- With SPEC the document is the one SPEC describes instead, for trying a
 -- single layout question: items separated by ";", each
--- COUNTxSIZE[k][bBEFORE][aAFTER]:LINES, that many paragraphs of SIZE-point
--- text of LINES lines (0: an empty paragraph, which has no marker), kept
--- with the next when "k" is there, with BEFORE and AFTER points of space.
+-- COUNTxSIZE[k][p][bBEFORE][aAFTER]:LINES, that many paragraphs of
+-- SIZE-point text of LINES lines (0: an empty paragraph, which has no
+-- marker), kept with the next when "k" is there, holding the picture
+-- (after the text) when "p" is, with BEFORE and AFTER points of space.
 -- "44x12:1;1x12k:1;1x12:2" is 44 one-line paragraphs, a kept one, and one
 -- of two lines.
 local out, seed, picture, spec = arg[1], tonumber(arg[2]), arg[3], arg[4]
@@ -25,7 +26,7 @@ local doc = word.Documents:Add()
 local sel = word.Selection
 local id = 0
 
-local function para(size, keep, lines, before, after)
+local function para(size, keep, lines, before, after, with_picture)
   sel.Font.Size = size
   sel.ParagraphFormat.KeepWithNext = keep
   sel.ParagraphFormat.SpaceBefore = before or 0
@@ -36,16 +37,18 @@ local function para(size, keep, lines, before, after)
     for _ = 2, lines do text = text .. string.rep(" word", size > 20 and 6 or 16) end
     sel:TypeText(text)
   end
+  if with_picture then sel.InlineShapes:AddPicture(picture, false, true) end
   sel:TypeParagraph()
 end
 
 if spec then
   for item in string.gmatch(spec, "[^;]+") do
-    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kab%d]*):(%d+)$")
+    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpab%d]*):(%d+)$")
     if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. spec) end
     for _ = 1, tonumber(count) do
       para(tonumber(size), flags:find("k") ~= nil, tonumber(lines),
-           tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"))
+           tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"),
+           flags:find("p") ~= nil)
     end
   end
   doc:SaveAs(out)

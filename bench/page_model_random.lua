@@ -35,6 +35,8 @@ local function para(size, keep, lines, before, after, with_picture)
     id = id + 1
     local text = "P" .. id
     for _ = 2, lines do text = text .. string.rep(" word", size > 20 and 6 or 16) end
+    -- A spec's paragraph shows where it ends too.
+    if spec and lines > 1 then text = text .. " E" .. id end
     sel:TypeText(text)
   end
   if with_picture then sel.InlineShapes:AddPicture(picture, false, true) end

@@ -29,12 +29,13 @@ import word_toc_accuracy as measure
 
 
 def model_pages(trace):
-    """marker -> (page, trace line) of the line it opens."""
+    """marker -> (page, trace line) of the line that holds it: "P<n>" opens
+    paragraph n, "E<n>" (written in a spec's paragraphs of more than one
+    line) ends it."""
     pages = {}
     for page, text, line in measure.trace_lines(trace):
-        m = re.match(r"P\d+\b", text)
-        if m:
-            pages.setdefault(m.group(0), (page, line))
+        for marker in re.findall(r"\b[PE]\d+\b", text):
+            pages.setdefault(marker, (page, line))
     return pages
 
 
@@ -44,7 +45,7 @@ def shown_pages(pdf):
                           capture_output=True, text=True, check=True).stdout
     pages = {}
     for number, page in enumerate(text.split("\f"), 1):
-        for marker in re.findall(r"\bP\d+\b", page):
+        for marker in re.findall(r"\b[PE]\d+\b", page):
             pages.setdefault(marker, number)
     return pages
 
@@ -87,7 +88,8 @@ def main():
         if args.spec:
             starts = {}
             for marker, page in sorted(shown.items(), key=lambda kv: int(kv[0][1:])):
-                starts.setdefault(page, marker)
+                if marker.startswith("P"):
+                    starts.setdefault(page, marker)
             print("    %s; LibreOffice's pages start at %s" % (args.spec[seed], ", ".join(
                 "%d: %s" % (page, starts[page]) for page in sorted(starts))))
         differ += first is not None

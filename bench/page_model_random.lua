@@ -12,10 +12,11 @@
 --
 -- With SPEC the document is the one SPEC describes instead, for trying a
 -- single layout question: items separated by ";", each
--- COUNTxSIZE[k][p][bBEFORE][aAFTER]:LINES, that many paragraphs of
+-- COUNTxSIZE[k][p][B][bBEFORE][aAFTER]:LINES, that many paragraphs of
 -- SIZE-point text of LINES lines (0: an empty paragraph, which has no
 -- marker), kept with the next when "k" is there, holding the picture
--- (after the text) when "p" is, with BEFORE and AFTER points of space.
+-- (after the text) when "p" is, ending with a page break when "B" is,
+-- with BEFORE and AFTER points of space.
 -- "44x12:1;1x12k:1;1x12:2" is 44 one-line paragraphs, a kept one, and one
 -- of two lines.
 local out, seed, picture, spec = arg[1], tonumber(arg[2]), arg[3], arg[4]
@@ -26,7 +27,7 @@ local doc = word.Documents:Add()
 local sel = word.Selection
 local id = 0
 
-local function para(size, keep, lines, before, after, with_picture)
+local function para(size, keep, lines, before, after, with_picture, page_break)
   sel.Font.Size = size
   sel.ParagraphFormat.KeepWithNext = keep
   sel.ParagraphFormat.SpaceBefore = before or 0
@@ -40,17 +41,18 @@ local function para(size, keep, lines, before, after, with_picture)
     sel:TypeText(text)
   end
   if with_picture then sel.InlineShapes:AddPicture(picture, false, true) end
+  if page_break then sel:InsertBreak(7) end
   sel:TypeParagraph()
 end
 
 if spec then
   for item in string.gmatch(spec, "[^;]+") do
-    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpab%d]*):(%d+)$")
+    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpBab%d]*):(%d+)$")
     if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. spec) end
     for _ = 1, tonumber(count) do
       para(tonumber(size), flags:find("k") ~= nil, tonumber(lines),
            tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"),
-           flags:find("p") ~= nil)
+           flags:find("p") ~= nil, flags:find("B") ~= nil)
     end
   end
   doc:SaveAs(out)

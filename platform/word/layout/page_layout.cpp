@@ -118,8 +118,11 @@ class ParagraphLayout {
       line.page_break_after = hard && glyphs[end - 1].c != model::kLineBreak;
       if (keep_text_) line.text = text_.substr(start, end - start);
       lines.push_back(line);
-      // A break at the very end leaves an empty line for the mark.
-      if (hard && end == n) lines.push_back({mark_height, 0, false, false, {}});
+      // A line break at the very end leaves an empty line for the mark. A
+      // page or column break there does not: LibreOffice keeps the mark on
+      // the page before, and the next paragraph opens the new page.
+      if (hard && end == n && glyphs[end - 1].c == model::kLineBreak)
+        lines.push_back({mark_height, 0, false, false, {}});
       start = end;
       offset = 0;
     }

@@ -170,6 +170,32 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
          d.Heading(1, "After the break");
        },
        2, 2, 2},
+      // A page break that ends a paragraph leaves no empty line for the
+      // mark on the next page (45 lines and the last, empty paragraph fill
+      // it), and the paragraphs after
+      // it are dealt out from there: a chain cut by that dealing stays cut
+      // where it was (page_model_random.py --spec
+      // "9x12:1;1x12B:1;5x12:1;45x12k:1;1x12:1;60x12:1").
+      {"page break ending a paragraph leaves no line for the mark",
+       [](Doc& d) {
+         d.Lines(1);
+         d.sel.TypeText(U"end");
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(45);
+       },
+       46, 2, 2},
+      {"the dealing starts again after it",
+       [](Doc& d) {
+         d.Lines(9);
+         d.sel.TypeText(U"end");
+         d.sel.InsertBreak(model::kBreakPage);
+         d.sel.TypeParagraph();
+         d.Lines(5);
+         d.Kept(45);
+         d.Lines(61);
+       },
+       31, 3, 4},
       // A paragraph holding only a page break stays where it is; when it
       // does not fit below a full page, it opens a page the break leaves
       // blank.

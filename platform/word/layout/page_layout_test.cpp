@@ -76,6 +76,12 @@ struct Doc {
     sel.ApplyStyle(model::HeadingStyle(level));
     sel.TypeParagraph();
   }
+  // A paragraph of `text` that ends with a page break.
+  void EndingInPageBreak(const char* text) {
+    sel.TypeText(qv::text::ToUtf32(text));
+    sel.InsertBreak(model::kBreakPage);
+    sel.TypeParagraph();
+  }
   // A paragraph holding only a picture of `height` points.
   void Picture(double height) {
     model::Picture pic;
@@ -179,18 +185,14 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
       {"page break ending a paragraph leaves no line for the mark",
        [](Doc& d) {
          d.Lines(1);
-         d.sel.TypeText(U"end");
-         d.sel.InsertBreak(model::kBreakPage);
-         d.sel.TypeParagraph();
+         d.EndingInPageBreak("end");
          d.Lines(45);
        },
        46, 2, 2},
       {"the dealing starts again after it",
        [](Doc& d) {
          d.Lines(9);
-         d.sel.TypeText(U"end");
-         d.sel.InsertBreak(model::kBreakPage);
-         d.sel.TypeParagraph();
+         d.EndingInPageBreak("end");
          d.Lines(5);
          d.Kept(45);
          d.Lines(61);

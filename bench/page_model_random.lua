@@ -12,11 +12,11 @@
 --
 -- With SPEC the document is the one SPEC describes instead, for trying a
 -- single layout question: items separated by ";", each
--- COUNTxSIZE[k][p][B][bBEFORE][aAFTER]:LINES, that many paragraphs of
+-- COUNTxSIZE[k][p][S][B][bBEFORE][aAFTER]:LINES, that many paragraphs of
 -- SIZE-point text of LINES lines (0: an empty paragraph, which has no
 -- marker), kept with the next when "k" is there, holding the picture
--- (after the text) when "p" is, ending with a page break when "B" is,
--- with BEFORE and AFTER points of space.
+-- (after the text) when "p" is, starting with a page break when "S" is
+-- and ending with one when "B" is, with BEFORE and AFTER points of space.
 -- "44x12:1;1x12k:1;1x12:2" is 44 one-line paragraphs, a kept one, and one
 -- of two lines.
 local out, seed, picture, spec = arg[1], tonumber(arg[2]), arg[3], arg[4]
@@ -27,11 +27,12 @@ local doc = word.Documents:Add()
 local sel = word.Selection
 local id = 0
 
-local function para(size, keep, lines, before, after, with_picture, page_break)
+local function para(size, keep, lines, before, after, with_picture, page_break, break_first)
   sel.Font.Size = size
   sel.ParagraphFormat.KeepWithNext = keep
   sel.ParagraphFormat.SpaceBefore = before or 0
   sel.ParagraphFormat.SpaceAfter = after or 0
+  if break_first then sel:InsertBreak(7) end
   if lines > 0 then
     id = id + 1
     local text = "P" .. id
@@ -47,12 +48,12 @@ end
 
 if spec then
   for item in string.gmatch(spec, "[^;]+") do
-    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpBab%d]*):(%d+)$")
+    local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpSBab%d]*):(%d+)$")
     if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. spec) end
     for _ = 1, tonumber(count) do
       para(tonumber(size), flags:find("k") ~= nil, tonumber(lines),
            tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"),
-           flags:find("p") ~= nil, flags:find("B") ~= nil)
+           flags:find("p") ~= nil, flags:find("B") ~= nil, flags:find("S") ~= nil)
     end
   end
   doc:SaveAs(out)

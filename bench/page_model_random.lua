@@ -1,7 +1,7 @@
 -- Writes a random document of simple paragraphs through Word.Application,
 -- for bench/page_model_random.py.
 --
---   qv run page_model_random.lua OUT.docx SEED PICTURE [SPEC]
+--   qv run page_model_random.lua OUT.docx SEED PICTURE [SHAPE]
 --
 -- Every paragraph opens with a marker "P<n>" (n counts up from 1), so the
 -- page LibreOffice puts it on can be read from its PDF. The mix: one-line
@@ -10,7 +10,7 @@
 -- or two lines, 12 or 18 point, then a plain one), long chains (20 to 60
 -- kept one-line paragraphs) and 24-point paragraphs.
 --
--- With SPEC the document is the one SPEC describes instead, for trying a
+-- With SHAPE the document is the one SHAPE describes instead, for trying a
 -- single layout question: items separated by ";", each
 -- COUNTxSIZE[k][p][S][B][bBEFORE][aAFTER]:LINES, that many paragraphs of
 -- SIZE-point text of LINES lines (0: an empty paragraph, which has no
@@ -19,7 +19,7 @@
 -- and ending with one when "B" is, with BEFORE and AFTER points of space.
 -- "44x12:1;1x12k:1;1x12:2" is 44 one-line paragraphs, a kept one, and one
 -- of two lines.
-local out, seed, picture, spec = arg[1], tonumber(arg[2]), arg[3], arg[4]
+local out, seed, picture, shape = arg[1], tonumber(arg[2]), arg[3], arg[4]
 math.randomseed(seed)
 local R = math.random
 local word = CreateObject("Word.Application")
@@ -37,8 +37,8 @@ local function para(size, keep, lines, before, after, with_picture, page_break, 
     id = id + 1
     local text = "P" .. id
     for _ = 2, lines do text = text .. string.rep(" word", size > 20 and 6 or 16) end
-    -- A spec's paragraph shows where it ends too.
-    if spec and lines > 1 then text = text .. " E" .. id end
+    -- A shaped document's paragraph shows where it ends too.
+    if shape and lines > 1 then text = text .. " E" .. id end
     sel:TypeText(text)
   end
   if with_picture then sel.InlineShapes:AddPicture(picture, false, true) end
@@ -46,10 +46,10 @@ local function para(size, keep, lines, before, after, with_picture, page_break, 
   sel:TypeParagraph()
 end
 
-if spec then
-  for item in string.gmatch(spec, "[^;]+") do
+if shape then
+  for item in string.gmatch(shape, "[^;]+") do
     local count, size, flags, lines = string.match(item, "^(%d+)x(%d+)([kpSBab%d]*):(%d+)$")
-    if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. spec) end
+    if not count then error("page_model_random.lua: bad item \"" .. item .. "\" in " .. shape) end
     for _ = 1, tonumber(count) do
       para(tonumber(size), flags:find("k") ~= nil, tonumber(lines),
            tonumber(flags:match("b(%d+)") or "0"), tonumber(flags:match("a(%d+)") or "0"),

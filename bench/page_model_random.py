@@ -4,7 +4,7 @@ page setup) with the model's trace, renders them with LibreOffice, and
 compares the page of every paragraph.
 
     /usr/bin/python3 bench/page_model_random.py BUILD_DIR [--seeds N]
-        [--first S] [--setups letter,a4] [--keep DIR] [--spec SPEC ...]
+        [--first S] [--setups letter,a4] [--keep DIR] [--shape SHAPE ...]
 
 Each paragraph opens with a marker "P<n>"; the model's page for it is the
 trace's page of its first line, LibreOffice's the PDF page whose text
@@ -13,7 +13,7 @@ paragraphs compared and, for a document where the two differ, the first
 paragraph they put on different pages with the model's trace line; then
 one total line. Exits 1 when any document differs.
 
-`--spec SPEC` (again for more) writes the documents SPEC describes instead
+`--shape SHAPE` (again for more) writes the documents SHAPE describes instead
 of random ones (the format is in page_model_random.lua), one per setup, and
 also prints the first paragraph of each of LibreOffice's pages: a small
 document that asks one layout question, answered by LibreOffice.
@@ -30,8 +30,8 @@ import word_toc_accuracy as measure
 
 def model_pages(trace):
     """marker -> (page, trace line) of the line that holds it: "P<n>" opens
-    paragraph n, "E<n>" (written in a spec's paragraphs of more than one
-    line) ends it."""
+    paragraph n, "E<n>" (written in a shaped document's paragraphs of more
+    than one line) ends it."""
     pages = {}
     for page, text, line in measure.trace_lines(trace):
         for marker in re.findall(r"\b[PE]\d+\b", text):
@@ -57,7 +57,7 @@ def main():
     ap.add_argument("--first", type=int, default=1)
     ap.add_argument("--setups", default="letter,a4")
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
-    ap.add_argument("--spec", action="append", help="a document to write instead of random ones")
+    ap.add_argument("--shape", action="append", help="a document to write instead of random ones")
     args = ap.parse_args()
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-page-random-")
@@ -66,14 +66,14 @@ def main():
     measure.make_pictures(pictures)
     measure.check_locales(args.setups.split(","))
     runs = []
-    # A spec's documents are numbered in the seed's place.
-    numbers = range(len(args.spec)) if args.spec else range(args.first, args.first + args.seeds)
+    # Shaped documents are numbered in the seed's place.
+    numbers = range(len(args.shape)) if args.shape else range(args.first, args.first + args.seeds)
     for setup in args.setups.split(","):
         for seed in numbers:
             base = os.path.join(work, "%s-%d" % (setup, seed))
-            spec = [args.spec[seed]] if args.spec else []
+            shape = [args.shape[seed]] if args.shape else []
             measure.run_script(qv, "page_model_random.lua",
-                               [base + ".docx", seed, os.path.join(pictures, "logo.png")] + spec, setup,
+                               [base + ".docx", seed, os.path.join(pictures, "logo.png")] + shape, setup,
                                {"QV_PAGE_MODEL_TRACE": base + ".trace"})
             runs.append((setup, seed, base))
     measure.render_pdfs(work, [base + ".docx" for _, _, base in runs])
@@ -82,15 +82,15 @@ def main():
         model = model_pages(base + ".trace")
         shown = shown_pages(base + ".pdf")
         first = next((k for k in model if shown.get(k) != model[k][0]), None)
-        print("%-6s %s %2d: %3d paragraphs%s" % (setup, "spec" if args.spec else "seed", seed, len(model),
+        print("%-6s %s %2d: %3d paragraphs%s" % (setup, "shape" if args.shape else "seed", seed, sum(k[0] == "P" for k in model),
               "" if first is None else ", first apart %s: LibreOffice page %s, model %s" %
               (first, shown.get(first), model[first][1][:90])))
-        if args.spec:
+        if args.shape:
             starts = {}
             for marker, page in sorted(shown.items(), key=lambda kv: int(kv[0][1:])):
                 if marker.startswith("P"):
                     starts.setdefault(page, marker)
-            print("    %s; LibreOffice's pages start at %s" % (args.spec[seed], ", ".join(
+            print("    %s; LibreOffice's pages start at %s" % (args.shape[seed], ", ".join(
                 "%d: %s" % (page, starts[page]) for page in sorted(starts))))
         differ += first is not None
     print("total: %d of %d documents laid out alike" % (len(runs) - differ, len(runs)))

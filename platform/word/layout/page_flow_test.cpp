@@ -71,7 +71,7 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
        [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 44, 1},
       // Flowing back, a paragraph that does not fit whole takes at least
       // two lines with it (page 0 has room for one line here, then for
-      // two): page_model_random.py --spec "45x12:1;1x12:3;30x12:1" and
+      // two): page_model_random.py --shape "45x12:1;1x12:3;30x12:1" and
       // "44x12:1;1x12:3;30x12:1".
       {"a paragraph does not come back with one line",
        [](Paragraphs& d) { d.Add(25, 0).Add(20, 1).Add(1, 1, false, 3).Add(30, 1); }, 45, 1},

@@ -178,10 +178,9 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
        2, 2, 2},
       // A page break that ends a paragraph leaves no empty line for the
       // mark on the next page (45 lines and the last, empty paragraph fill
-      // it), and the paragraphs after
-      // it are dealt out from there: a chain cut by that dealing stays cut
-      // where it was (page_model_random.py --spec
-      // "9x12:1;1x12B:1;5x12:1;45x12k:1;1x12:1;60x12:1").
+      // it), and the paragraphs after it are dealt out from there: a chain
+      // cut by that dealing stays cut where it was (page_model_random.py
+      // --shape "9x12:1;1x12B:1;5x12:1;45x12k:1;1x12:1;60x12:1").
       {"page break ending a paragraph leaves no line for the mark",
        [](Doc& d) {
          d.Lines(1);

@@ -13,7 +13,7 @@ Paragraphs are numbered as the model's trace numbers them
 Edits apply in the order given above, each to the numbering of the
 original document (A:B is A up to, not including, B):
 
-  --remove A:B        deletes those paragraphs
+  --remove A:B        deletes those paragraphs (again for more)
   --keep-next A:B     keeps them with the next (a chain laid over a page
                       end shows where LibreOffice cuts it: at a page it
                       was dealt, or at the page's bottom)
@@ -48,10 +48,8 @@ def squeeze(text):
     return re.sub(r"\s+", "", text)
 
 
-def toc_entries(paragraphs):
-    """How many of the document's paragraphs are contents entries (one
-    paragraph in the trace's numbering)."""
-    return sum(1 for p in paragraphs if p.style is not None and p.style.name.lower().startswith("toc"))
+def is_toc_entry(paragraph):
+    return paragraph.style is not None and paragraph.style.name.lower().startswith("toc")
 
 
 def set_property(paragraph, tag, **attributes):
@@ -69,7 +67,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("docx")
     ap.add_argument("out")
-    ap.add_argument("--remove", type=span)
+    ap.add_argument("--remove", type=span, action="append", default=[])
     ap.add_argument("--keep-next", type=span)
     ap.add_argument("--break-before", type=int)
     ap.add_argument("--space-before")
@@ -78,8 +76,11 @@ def main():
 
     document = docx.Document(args.docx)
     paragraphs = document.paragraphs
-    shift = max(toc_entries(paragraphs) - 1, 0)
-    number = lambda n: n + shift if n > 0 else n  # trace numbering -> the document's
+    # The trace counts the contents as one paragraph: the document's
+    # paragraphs after its first entry are that many entries further on.
+    entries = [k for k, p in enumerate(paragraphs) if is_toc_entry(p)]
+    shift = max(len(entries) - 1, 0)
+    number = lambda n: n + shift if entries and n > entries[0] else n
     original = [(squeeze(p.text)[:20], squeeze(p.text)[-20:]) for p in paragraphs]
 
     if args.keep_next:
@@ -91,8 +92,8 @@ def main():
         n, points = args.space_before.split(":")
         set_property(paragraphs[number(int(n))], "w:spacing", before=str(round(float(points) * 20)))
     removed = set()
-    if args.remove:
-        for n in range(*args.remove):
+    for a, b in args.remove:
+        for n in range(a, min(b, len(paragraphs) - shift)):
             element = paragraphs[number(n)]._p
             element.getparent().remove(element)
             removed.add(n)
@@ -105,7 +106,7 @@ def main():
     pages = [squeeze(page) for page in
              subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\f")]
 
-    edited = [s for s in (args.keep_next, args.remove) if s]
+    edited = [s for s in [args.keep_next] + args.remove if s]
     if args.break_before is not None:
         edited.append((args.break_before, args.break_before + 1))
     if not args.show and not edited:

@@ -35,6 +35,7 @@ class Flower {
       lines_ += b.lines;
     }
     pages_.resize(static_cast<size_t>(last) + 1);
+    spare_.resize(pages_.size(), false);
     for (size_t p = 0; p < pages_.size(); ++p) dealt_.push_back(static_cast<int>(p));
     for (size_t k = 0; k < blocks.size(); ++k) {
       pieces_.push_back({k, 0, blocks[k].lines});
@@ -62,6 +63,7 @@ class Flower {
         break;
       }
     }
+    DropEmptySpares();
     result.lines.resize(lines_);
     result.pages = 1;
     for (size_t p = 0; p < pages_.size(); ++p) {
@@ -159,15 +161,25 @@ class Flower {
     // down a long document; a page keeps no room for it once it has gone.
     pages_[p].resize(i);
     pages_[p].shrink_to_fit();
-    bool insert = p + 1 == pages_.size();
+    bool insert = p + 1 == pages_.size(), before_section = false;
     if (!insert && !pages_[p + 1].empty()) {
       const size_t first = pages_[p + 1].front();
-      insert = Forced(first) && BlockOf(first).opens_section && BlockOf(first).section != BlockOf(id).section;
+      before_section =
+          Forced(first) && BlockOf(first).opens_section && BlockOf(first).section != BlockOf(id).section;
+      insert = before_section;
     }
     if (insert) {
-      pages_.insert(pages_.begin() + static_cast<long>(p) + 1, std::vector<size_t>());
-      dealt_.insert(dealt_.begin() + static_cast<long>(p) + 1, -1);
-      for (size_t q = p + 2; q < pages_.size(); ++q)
+      // The first time a section's text runs over onto a page put in
+      // before the next section, a second page comes with it, left empty
+      // for the next section's first paragraph to come back to (FlowBack).
+      // Text running over from the page put in fills that one instead.
+      const size_t count = before_section && dealt_[p] >= 0 ? 2 : 1;
+      const auto at = static_cast<long>(p) + 1;
+      pages_.insert(pages_.begin() + at, count, std::vector<size_t>());
+      dealt_.insert(dealt_.begin() + at, count, -1);
+      spare_.insert(spare_.begin() + at, count, false);
+      spare_[p + count] = count == 2;
+      for (size_t q = p + 1 + count; q < pages_.size(); ++q)
         for (size_t x : pages_[q]) page_of_[x] = q;
     }
     std::vector<size_t>& next = pages_[p + 1];
@@ -274,6 +286,17 @@ class Flower {
       // A break keeps no empty page before it.
       if (q + 1 == p) return false;
       q = q + 1;
+      if (BlockOf(id).opens_section) {
+        // The first paragraph of a section brings all of its page along,
+        // to be laid out there again from the top.
+        for (size_t x : pages_[p]) {
+          pages_[q].push_back(x);
+          page_of_[x] = q;
+          Invalidate(x);
+        }
+        pages_[p].clear();
+        return true;
+      }
     } else if (q + 1 == p && !FitsBack(id, q)) {
       return false;
     }
@@ -283,6 +306,23 @@ class Flower {
     Invalidate(id);
     for (size_t x : pages_[p]) Invalidate(x);
     return true;
+  }
+
+  // A spare page (see MoveOn) that nothing came back to is no page.
+  void DropEmptySpares() {
+    size_t kept = 0;
+    for (size_t p = 0; p < pages_.size(); ++p) {
+      if (spare_[p] && pages_[p].empty()) continue;
+      if (kept != p) {
+        pages_[kept] = std::move(pages_[p]);
+        dealt_[kept] = dealt_[p];
+        spare_[kept] = spare_[p];
+      }
+      ++kept;
+    }
+    pages_.resize(kept);
+    dealt_.resize(kept);
+    spare_.resize(kept);
   }
 
   // A piece that does not fit in `room` below the text of its page.
@@ -318,6 +358,7 @@ class Flower {
   std::vector<Piece> pieces_;
   std::vector<std::vector<size_t>> pages_;  // piece ids, in order
   std::vector<int> dealt_;                  // by page: the dealt page it is, -1 if put in between
+  std::vector<bool> spare_;                 // by page: put in for the next section to come back to
   std::vector<size_t> page_of_;             // by piece
   std::vector<size_t> deferred_;            // kept pieces to visit again once all has settled
   size_t dirty_from_ = 0;                   // no piece before this page needs a visit

@@ -13,7 +13,8 @@
 //
 // - A paragraph that a page or section break starts goes on to the next
 //   page when anything stands above it; and when the pages before it are
-//   empty, back to the first of them.
+//   empty, back to the first of them. The first paragraph of a section
+//   brings along all that is on its page.
 // - A paragraph kept with the next that ends its page follows the next one
 //   to its page once that one has been visited, if a paragraph not kept
 //   with the next stands above it on its page (a chain that fills its
@@ -31,7 +32,9 @@
 //   kept (with the next or together) and something stands above it; else
 //   it moves, with all that follows it on its page, to the top of the next
 //   page. When the next page belongs to the next section (another page
-//   style), a page is put in between instead.
+//   style), a page is put in between instead; the first time, with a
+//   second one that the next section's first paragraph comes back to (a
+//   page of text put in after it fills that one instead).
 // - When a paragraph has moved, the kept paragraph before it is visited
 //   again, unless that one opens its page.
 #pragma once

@@ -94,6 +94,28 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
        [](Paragraphs& d) { d.Add(40, 0).Add(5, 1).Kept(50, 2).Add(1, 2); }, 47, 1},
       {"a break keeps no empty page before it",
        [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Break(2).Add(5, 2); }, 20, 1},
+      // Text running over onto pages put in before the next section (a
+      // contents list longer than its pages): the first time, a second
+      // page comes with the first, the next section's first paragraph
+      // comes back to it with all that was dealt with it, and its dealt
+      // page is left empty. What was dealt next then jumps back over that
+      // page and is laid out from there, so the paragraph of two lines
+      // with room for one is split (a report's contents did this in
+      // LibreOffice, where paragraphs kept with the next laid over these
+      // pages are cut where this puts the dealt pages).
+      {"the next section starts on a second page put in",
+       [](Paragraphs& d) { d.Add(50, 0).Break(1, 1).Add(20, 1).Add(24, 2).Add(1, 2, false, 2).Add(10, 2); }, 50, 2},
+      {"what was dealt with it comes along and is laid out from the top",
+       [](Paragraphs& d) { d.Add(50, 0).Break(1, 1).Add(44, 1).Add(1, 1, false, 2).Add(10, 1); }, 95, 2},
+      {"and what was dealt after it is laid out from there",
+       [](Paragraphs& d) { d.Add(50, 0).Break(1, 1).Add(20, 1).Add(24, 2).Add(1, 2, false, 2).Add(10, 2); }, 95, 2},
+      // Text that runs over the page put in fills the second page, and the
+      // section starts on its own page: what was dealt next comes back onto
+      // it with two lines or not at all.
+      {"text running over twice fills the second page",
+       [](Paragraphs& d) { d.Add(100, 0).Break(1, 1).Add(20, 1).Add(24, 2).Add(1, 2, false, 2).Add(10, 2); }, 100, 3},
+      {"and what was dealt next comes back as it would",
+       [](Paragraphs& d) { d.Add(100, 0).Break(1, 1).Add(20, 1).Add(24, 2).Add(1, 2, false, 2).Add(10, 2); }, 145, 4},
   };
   for (const Case& c : cases) {
     Paragraphs d;
@@ -107,14 +129,16 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
 
 TEST(PageFlowTest, OverflowBeforeAnotherSectionGetsAPageOfItsOwn) {
   // The next page has the next section's page style, so the text going on
-  // gets a page put in between, one that no paragraph was dealt to.
+  // gets a page put in between, one that no paragraph was dealt to; the
+  // next section's first paragraph comes back to the second one put in
+  // with it, and its dealt page, left empty, is no page.
   Paragraphs d;
   d.Add(50, 0).Break(1, 1);
   const FlowResult r = d.Run();
   EXPECT_EQ(r.lines[46].page, 1);
   EXPECT_EQ(r.lines[46].dealt_page, -1);
   EXPECT_EQ(r.lines[50].page, 2);
-  EXPECT_EQ(r.lines[50].dealt_page, 1);
+  EXPECT_EQ(r.lines[50].dealt_page, -1);
   EXPECT_EQ(r.pages, 3);
 }
 

@@ -173,6 +173,8 @@ class Flower {
       // before the next section, a second page comes with it, left empty
       // for the next section's first paragraph to come back to (FlowBack).
       // Text running over from the page put in fills that one instead.
+      // LibreOffice's pages after long contents lists show this, though
+      // not in every document; what tells them apart is not known yet.
       const size_t count = before_section && dealt_[p] >= 0 ? 2 : 1;
       const auto at = static_cast<long>(p) + 1;
       pages_.insert(pages_.begin() + at, count, std::vector<size_t>());

@@ -100,9 +100,11 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
       // comes back to it with all that was dealt with it, and its dealt
       // page is left empty. What was dealt next then jumps back over that
       // page and is laid out from there, so the paragraph of two lines
-      // with room for one is split (a report's contents did this in
-      // LibreOffice, where paragraphs kept with the next laid over these
-      // pages are cut where this puts the dealt pages).
+      // with room for one is split. Reports of the contents measure show
+      // this in LibreOffice (paragraphs kept with the next laid over their
+      // pages are cut where this puts the dealt pages), though not every
+      // one: in some, what was dealt next comes back as if the empty page
+      // were not there, and what tells them apart is not known yet.
       {"the next section starts on a second page put in",
        [](Paragraphs& d) { d.Add(50, 0).Break(1, 1).Add(20, 1).Add(24, 2).Add(1, 2, false, 2).Add(10, 2); }, 50, 2},
       {"what was dealt with it comes along and is laid out from the top",

@@ -10,8 +10,8 @@ would do.
 
 Paragraphs are numbered as the model's trace numbers them
 (QV_PAGE_MODEL_TRACE): the table of contents counts as one paragraph.
-Edits apply in the order given above, each to the numbering of the
-original document (A:B is A up to, not including, B):
+Every edit names paragraphs by the original document's numbering (A:B
+is A up to, not including, B):
 
   --remove A:B        deletes those paragraphs (again for more)
   --keep-next A:B     keeps them with the next (a chain laid over a page

@@ -18,16 +18,11 @@ the rows around a "!!", not one alone.
 import argparse
 import bisect
 import os
-import re
 import subprocess
 import sys
 import tempfile
 
 import word_toc_accuracy as measure
-
-
-def squeeze(text):
-    return re.sub(r"\s+", "", text)
 
 
 def main():
@@ -53,10 +48,10 @@ def main():
     starts, text = [], ""
     for page in pages:
         starts.append(len(text))
-        text += squeeze(page)
+        text += measure.squeeze(page)
     at, shown = 0, 0
     for model_page, line_text, line in measure.trace_lines(trace):
-        key = squeeze(line_text.replace("|", ""))[:25]
+        key = measure.squeeze(line_text.replace("|", ""))[:25]
         if len(key) < 4 or "\ufffc" in key:
             continue
         found = text.find(key, at)

@@ -28,7 +28,6 @@ in the PDF's pages (pdftotext).
 """
 import argparse
 import os
-import re
 import subprocess
 import sys
 
@@ -42,10 +41,6 @@ import word_toc_accuracy as measure
 def span(text):
     a, b = text.split(":")
     return int(a), int(b)
-
-
-def squeeze(text):
-    return re.sub(r"\s+", "", text)
 
 
 def is_toc_entry(paragraph):
@@ -81,7 +76,7 @@ def main():
     entries = [k for k, p in enumerate(paragraphs) if is_toc_entry(p)]
     shift = max(len(entries) - 1, 0)
     number = lambda n: n + shift if entries and n > entries[0] else n
-    original = [(squeeze(p.text)[:20], squeeze(p.text)[-20:]) for p in paragraphs]
+    original = [(measure.squeeze(p.text)[:20], measure.squeeze(p.text)[-20:]) for p in paragraphs]
 
     if args.keep_next:
         for n in range(*args.keep_next):
@@ -103,7 +98,7 @@ def main():
     document.save(path)
     measure.render_pdfs(args.out, [path])
     pdf = path[:-5] + ".pdf"
-    pages = [squeeze(page) for page in
+    pages = [measure.squeeze(page) for page in
              subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\f")]
 
     edited = [s for s in [args.keep_next] + args.remove if s]

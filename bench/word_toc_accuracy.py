@@ -138,6 +138,12 @@ def norm(text):
     return " ".join(text.split())
 
 
+def squeeze(text):
+    """`text` without any white space (pdftotext breaks and spaces lines
+    its own way, so text is found in a page with none)."""
+    return re.sub(r"\s+", "", text)
+
+
 def compare(entries, items):
     """Walks the contents and the outline together (headings repeat, and the
     outline also lists headings the contents leaves out)."""

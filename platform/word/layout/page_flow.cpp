@@ -288,24 +288,19 @@ class Flower {
       // A break keeps no empty page before it.
       if (q + 1 == p) return false;
       q = q + 1;
-      if (BlockOf(id).opens_section) {
-        // The first paragraph of a section brings all of its page along,
-        // to be laid out there again from the top.
-        for (size_t x : pages_[p]) {
-          pages_[q].push_back(x);
-          page_of_[x] = q;
-          Invalidate(x);
-        }
-        pages_[p].clear();
-        return true;
-      }
     } else if (q + 1 == p && !FitsBack(id, q)) {
       return false;
     }
-    pages_[p].erase(pages_[p].begin());
-    pages_[q].push_back(id);
-    page_of_[id] = q;
-    Invalidate(id);
+    // The first paragraph of a section brings all of its page along, to
+    // be laid out there again from the top; any other comes alone.
+    const size_t moving = Forced(id) && BlockOf(id).opens_section ? pages_[p].size() : 1;
+    for (size_t k = 0; k < moving; ++k) {
+      const size_t x = pages_[p][k];
+      pages_[q].push_back(x);
+      page_of_[x] = q;
+      Invalidate(x);
+    }
+    pages_[p].erase(pages_[p].begin(), pages_[p].begin() + static_cast<long>(moving));
     for (size_t x : pages_[p]) Invalidate(x);
     return true;
   }

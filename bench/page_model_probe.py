@@ -107,8 +107,19 @@ def main():
     if not args.show and not edited:
         sys.exit("page_model_probe: nothing to show (give --show A:B)")
     show = args.show or (min(a for a, _ in edited), max(b for _, b in edited))
+    # Headings are also in the contents: the body's paragraphs are looked
+    # for on the pages after the one that ends the contents.
+    body_from = 0
+    # (An entry's text is in a hyperlink, which Paragraph.text leaves out.)
+    listed = [measure.squeeze("".join(t.text or "" for t in paragraphs[k]._p.iter(qn("w:t"))))[:20]
+              for k in entries]
+    listed = [text for text in listed if text]
+    if listed:
+        holding = [k for k, page in enumerate(pages) if listed[-1] in page]
+        body_from = holding[0] + 1 if holding else 0
     def page_of(key):
-        found = [k + 1 for k, page in enumerate(pages) if len(key) >= 6 and key in page]
+        found = [k + 1 for k, page in enumerate(pages)
+                 if k >= body_from and len(key) >= 6 and key in page]
         return found[0] if len(found) == 1 else None
 
     out = []

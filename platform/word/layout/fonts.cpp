@@ -59,31 +59,35 @@ class Face {
 
 namespace {
 
-// Widths are cached by face and text; lookups use a view of the text, so
-// that only a new entry copies it.
+// Widths are cached by face, size and text (each glyph's advance is
+// rounded at its size, so a width does not scale); lookups use a view of
+// the text, so that only a new entry copies it.
 struct WidthKey {
   const Face* face;
   std::u32string text;
+  double size;
 };
 struct WidthView {
   const Face* face;
   std::u32string_view text;
+  double size;
 };
 struct KeyHash {
   using is_transparent = void;
   size_t operator()(const WidthView& k) const {
-    return std::hash<const void*>()(k.face) ^ std::hash<std::u32string_view>()(k.text);
+    return std::hash<const void*>()(k.face) ^ std::hash<std::u32string_view>()(k.text) ^
+           (std::hash<double>()(k.size) << 1);
   }
-  size_t operator()(const WidthKey& k) const { return (*this)(WidthView{k.face, k.text}); }
+  size_t operator()(const WidthKey& k) const { return (*this)(WidthView{k.face, k.text, k.size}); }
 };
 struct KeyEqual {
   using is_transparent = void;
-  static WidthView View(const WidthKey& k) { return {k.face, k.text}; }
+  static WidthView View(const WidthKey& k) { return {k.face, k.text, k.size}; }
   static WidthView View(const WidthView& k) { return k; }
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
     const WidthView x = View(a), y = View(b);
-    return x.face == y.face && x.text == y.text;
+    return x.face == y.face && x.size == y.size && x.text == y.text;
   }
 };
 
@@ -136,7 +140,7 @@ struct FontCatalog::Impl {
   std::map<std::tuple<std::string, bool, bool>, bool> known_families;  // see Has
   std::map<std::tuple<std::string, bool, bool, char32_t>, const Face*> fallbacks;
   std::map<std::string, std::unique_ptr<Face>> by_file;
-  // Advance widths in font units, by face and text.
+  // Widths in points, by face, size and text.
   std::unordered_map<WidthKey, double, KeyHash, KeyEqual> widths;
   hb_buffer_t* buffer = nullptr;
   std::unique_ptr<Face> fallback;
@@ -235,13 +239,27 @@ const Face* FontCatalog::Fallback(const std::string& family, bool bold, bool ita
   return face;
 }
 
+namespace {
+
+// LibreOffice measures text on a reference device of 8640 dots per inch
+// (six to a twip), where each glyph's advance is a whole number of dots:
+// a line holds what fits by the sum of those, which can differ from the
+// exact advances by a twip or two over a line.
+constexpr double kDotsPerPoint = 120;
+
+double DeviceAdvance(hb_position_t units, double size, int upem) {
+  return std::round(units * size * kDotsPerPoint / upem) / kDotsPerPoint;
+}
+
+}  // namespace
+
 double FontCatalog::Width(const Face& face, double size, std::u32string_view text) {
   if (text.empty()) return 0;
   if (!face.ok()) return 0.5 * size * static_cast<double>(text.size());
-  auto it = impl_->widths.find(WidthView{&face, text});
-  double units = 0;
+  auto it = impl_->widths.find(WidthView{&face, text, size});
+  double points = 0;
   if (it != impl_->widths.end()) {
-    units = it->second;
+    points = it->second;
   } else {
     hb_buffer_t* buf = impl_->buffer;
     hb_buffer_clear_contents(buf);
@@ -252,10 +270,10 @@ double FontCatalog::Width(const Face& face, double size, std::u32string_view tex
     hb_shape(face.font(), buf, &kNoKerning, 1);
     unsigned count = 0;
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-    for (unsigned i = 0; i < count; ++i) units += pos[i].x_advance;
-    impl_->widths.emplace(WidthKey{&face, std::u32string(text)}, units);
+    for (unsigned i = 0; i < count; ++i) points += DeviceAdvance(pos[i].x_advance, size, face.upem());
+    impl_->widths.emplace(WidthKey{&face, std::u32string(text), size}, points);
   }
-  return units * size / face.upem();
+  return points;
 }
 
 void FontCatalog::Advances(const Face& face, double size, std::u32string_view text,
@@ -276,10 +294,9 @@ void FontCatalog::Advances(const Face& face, double size, std::u32string_view te
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-  const double scale = size / face.upem();
   for (unsigned i = 0; i < count; ++i) {
     const size_t cluster = info[i].cluster;
-    if (cluster < out->size()) (*out)[cluster] += pos[i].x_advance * scale;
+    if (cluster < out->size()) (*out)[cluster] += DeviceAdvance(pos[i].x_advance, size, face.upem());
   }
 }
 

@@ -44,12 +44,15 @@ class FontCatalog {
   const Face* Fallback(const std::string& family, bool bold, bool italic, char32_t c);
 
   // Width in points of `text` set in `face` at `size` points (no pair
-  // kerning). Widths of words are cached.
+  // kerning), as LibreOffice measures it: each glyph's advance rounded to
+  // a whole dot of its 8640-dpi reference device (1/120 point). Widths of
+  // words are cached.
   double Width(const Face& face, double size, std::u32string_view text);
 
   // The advance of each character of `text` set in `face` at `size`
-  // points (no pair kerning), in points: shaped as a whole, so a ligature's
-  // width counts on its first character and 0 on the others.
+  // points (no pair kerning), in points and rounded as Width() rounds
+  // them: shaped as a whole, so a ligature's width counts on its first
+  // character and 0 on the others.
   void Advances(const Face& face, double size, std::u32string_view text, std::vector<double>* out);
 
   // Height in points of one line of single-spaced text, the way

@@ -56,7 +56,21 @@ struct Glyph {
   double width = -1;   // fixed width (a picture); -1: measured from the text
   double height = -1;  // fixed height (a picture)
   const Face* base = nullptr;  // the face asked for, when `face` is a fallback
+  // Room LibreOffice keeps free at the line's end while this character's
+  // text is fitted: a twelfth of its font's height, in whole twips, for
+  // italic text (the slant reaches past the last advance). It does not
+  // for a document that lets text run into the margin (Word's layout
+  // before 2013); the engine writes its documents for Word 2013's.
+  double italic_room = 0;
+
+  static double ItalicRoom(const Face& metrics, double size) {
+    return std::floor(FontCatalog::LineHeight(metrics, size) * 20 / 12 + 1e-6) / 20;
+  }
 };
+
+// Widths are sums of whole device dots (FontCatalog::Width) and text
+// widths whole twips: text fits when it is no wider, up to rounding.
+constexpr double kFitSlack = 1e-6;
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u3000'; }
 bool IsHardBreak(char32_t c) {
@@ -103,7 +117,7 @@ class ParagraphLayout {
         }
         double w = c == model::kTab ? (std::floor(x / kTabStop) + 1) * kTabStop - x : advance_[i];
         if (i > start) w += AutospaceBefore(glyphs[i - 1].c, c, glyphs[i - 1].size);
-        if (x + w > width + 0.01) {
+        if (x + w > width - glyphs[i].italic_room + kFitSlack) {
           end = breaker.LineEnd(start, i);
           break;
         }
@@ -296,9 +310,11 @@ class Paginator {
       if (!r.object) {
         if (!r.text.empty()) CheckFont(c.font, c.bold, c.italic, r.text, at);
         const bool symbols = face == &SymbolStandIn(c);
+        // Not for a run of one space, which LibreOffice leaves as it is.
+        const double italic_room = c.italic && r.text != U" " ? Glyph::ItalicRoom(*face, c.size) : 0;
         for (char32_t ch : r.text) {
           if (symbols) ch = RecodeSymbol(c.font, ch);
-          out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face});
+          out.push_back({ch, DrawnIn(*face, c.font, c.bold, c.italic, ch), c.size, -1, -1, face, italic_room});
         }
         continue;
       }
@@ -395,7 +411,7 @@ class Paginator {
         const int page = e < toc_pages.size() ? toc_pages[e] : 99;
         const std::u32string digits(std::u32string(U"0000000000").substr(0, std::to_string(page).size()));
         const double number = fonts_.Width(face, style.chars.size, digits);
-        if (b.lines.back().width + number > width + 0.01) b.lines.push_back({line_height, 0, false, false, {}});
+        if (b.lines.back().width + number > width + kFitSlack) b.lines.push_back({line_height, 0, false, false, {}});
       }
       blocks_.push_back(std::move(b));
     }

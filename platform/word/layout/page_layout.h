@@ -6,7 +6,9 @@
 // numbers as they are (Word recomputes them when it opens the document):
 // lines are broken at the break opportunities of Unicode line breaking and
 // measured with the document's fonts (or their metric-compatible stand-ins)
-// through HarfBuzz; a line is as high as its tallest font or picture; the
+// through HarfBuzz, in the whole dots LibreOffice's reference device
+// measures glyphs in, italic text keeping a twelfth of its line's height
+// free at the line's end; a line is as high as its tallest font or picture; the
 // space between two paragraphs is the larger of the first one's space
 // after and the second one's space before; the space before a paragraph
 // counts at the top of a page only when a break (page, section, or the

@@ -369,6 +369,56 @@ TEST(PageLayoutTest, LongParagraphsWrapAtTheMargin) {
   EXPECT_EQ(map.pages, 2);
 }
 
+TEST(PageLayoutTest, LinesHoldWhatLibreOfficeFitsOnThem) {
+  // The narrowest text width, in twips, at which LibreOffice keeps each
+  // text on one line (paragraphs whose indent grows a twip at a time, in a
+  // document written for Word 2013): the sum of its glyphs' advances in
+  // whole dots of 8640 per inch, which is up to two twips off the exact
+  // advances here; italic text keeps a twelfth of its line's height free
+  // at the end (23 twips at 12 points, 24 at 13).
+  const char* sku = "SKU-96680290497-AD01 of quickly price website support recommend overall";
+  struct Case {
+    const char* family;
+    bool bold, italic;
+    double size;
+    const char* text;
+    int twips;
+  };
+  const Case cases[] = {
+      {"Times New Roman", false, false, 13, sku, 8252},  // exact advances: 8253.2
+      {"Arial", false, false, 14, sku, 9601},            // 9602.9
+      {"Arial", true, false, 12, sku, 8752},             // 8750.0
+      {"Times New Roman", false, false, 13, "|iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 2939},  // 2941.5
+      {"Times New Roman", true, true, 13, sku, 8321},    // 8297.8 and 24 free
+      {"Times New Roman", false, true, 12, sku, 7561},   // 7538.7 and 23 free
+      {"Arial", false, true, 13, sku, 8944},             // 8916.9 and 25 free (a 15-point line)
+  };
+  for (const Case& c : cases) {
+    for (const int twips : {c.twips - 1, c.twips}) {
+      // 44 lines, then the text, then one more line: on page 1 when the
+      // text takes one line, on page 2 when it takes two.
+      Doc d;
+      d.Lines(44);
+      d.sel.FormatChars([&](model::CharFormat& f) {
+        f.font = c.family;
+        f.size = c.size;
+        f.bold = c.bold;
+        f.italic = c.italic;
+      });
+      d.sel.FormatParagraphs([&](model::Paragraph& p) { p.format.left_indent = (8640 - twips) / 20.0; });
+      d.sel.TypeText(qv::text::ToUtf32(c.text));
+      d.sel.TypeParagraph();
+      d.sel.FormatParagraphs([](model::Paragraph& p) { p.format.left_indent = 0; });
+      d.sel.FormatChars([](model::CharFormat& f) { f = model::CharFormat{}; });
+      d.Lines(1, "after");
+      const PageMap map = d.Map();
+      EXPECT_EQ(map.text_page[45], twips < c.twips ? 2 : 1)
+          << c.family << " " << c.size << (c.bold ? " bold" : "") << (c.italic ? " italic" : "") << " in "
+          << twips << " twips: " << c.text;
+    }
+  }
+}
+
 TEST(PageLayoutTest, TableOfContentsTakesItsNumbersFromThePages) {
   Doc d;
   d.Lines(1, " ");

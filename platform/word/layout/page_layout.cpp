@@ -252,6 +252,15 @@ class Paginator {
   }
   const Face& SymbolStandIn(const model::ResolvedChar& c) { return fonts_.Get("OpenSymbol", c.bold, c.italic); }
 
+  // The height of a line that holds no text, as high as its paragraph
+  // mark's font. LibreOffice takes a missing symbol font's symbols from
+  // its own symbol font, but such a line has none: it is as high as the
+  // face that stands in for the family (DejaVu Sans for Wingdings here,
+  // about 14 points at 12), not the symbol font (12.7).
+  double MarkHeight(const model::ResolvedChar& mark) {
+    return FontCatalog::LineHeight(fonts_.Get(mark.font, mark.bold, mark.italic), mark.size);
+  }
+
   // The character LibreOffice's symbol font draws for `c` of `family`:
   // the report's check box, Wingdings 168, is OpenSymbol's U+E470. Others
   // are measured at their own code.
@@ -352,8 +361,7 @@ class Paginator {
     }
     const double left = p.format.left_indent.value_or(style.left_indent);
     const double first = p.format.first_line_indent.value_or(style.first_line_indent);
-    const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
-    const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
+    const double mark_height = MarkHeight(model::Resolve(style.chars, p.mark));
     const double width = TextWidth(section) - left;
     std::vector<Glyph> glyphs = GlyphsOf(p, style, 1, i);
     // Page breaks in front of everything else break before the paragraph,
@@ -509,8 +517,7 @@ class Paginator {
       const double before = p.format.space_before.value_or(style.space_before);
       const double left = p.format.left_indent.value_or(style.left_indent);
       const double first = p.format.first_line_indent.value_or(style.first_line_indent);
-      const model::ResolvedChar mark = model::Resolve(style.chars, p.mark);
-      const double mark_height = FontCatalog::LineHeight(FaceOf(mark), mark.size);
+      const double mark_height = MarkHeight(model::Resolve(style.chars, p.mark));
       height += i == 0 ? before : std::max(prev_after, before);
       for (const Line& l :
            paragraphs_.Lines(GlyphsOf(p, style, 1, 0), TextWidth(k) - left, first, mark_height))

@@ -116,6 +116,20 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
       {"46 lines with ideographs fit", [](Doc& d) { d.Lines(46, "abc 服务 스태프"); }, 45, 1, 2},
       {"the 47th line with ideographs starts page 2", [](Doc& d) { d.Lines(47, "abc 服务 스태프"); }, 46, 2,
        2},
+      // An empty paragraph whose mark is in Wingdings, which is not
+      // installed, is as high as the face standing in for Wingdings (14
+      // points in LibreOffice, 13.95 here), not as LibreOffice's symbol
+      // font (12.7): twenty of them between two lines of text took 280
+      // points in LibreOffice.
+      {"an empty line in a missing symbol font leaves no room for a 46th line",
+       [](Doc& d) {
+         d.Lines(45);
+         d.sel.FormatChars([](model::CharFormat& f) { f.font = "Wingdings"; });
+         d.sel.TypeParagraph();
+         d.sel.FormatChars([](model::CharFormat& f) { f.font.reset(); });
+         d.Lines(1, "after");
+       },
+       46, 2, 2},
       // A heading kept with the next paragraph moves when that paragraph's
       // first line would not follow it.
       {"kept heading moves",

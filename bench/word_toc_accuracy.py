@@ -104,10 +104,19 @@ def trace_lines(path):
 
 def render_pdfs(work, paths):
     """Has LibreOffice render each .docx of `paths` to a PDF beside it in
-    `work` (one start, a profile of its own in `work`)."""
-    subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                    "--convert-to", "pdf", "--outdir", work] + list(paths),
-                   check=True, capture_output=True)
+    `work` (one start, a profile of its own in `work`). A long batch can
+    end early (LibreOffice has been seen to stop after a few hundred
+    documents), so the documents left without a PDF are rendered again."""
+    pdf = lambda path: os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+    todo = list(paths)
+    for _ in range(3):
+        subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
+                        "--convert-to", "pdf", "--outdir", work] + todo,
+                       check=True, capture_output=True)
+        todo = [path for path in todo if not os.path.exists(pdf(path))]
+        if not todo:
+            return
+    sys.exit("LibreOffice rendered no PDF for %s" % ", ".join(todo))
 
 
 def toc_entries(path):

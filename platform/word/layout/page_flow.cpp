@@ -51,12 +51,7 @@ class Flower {
     FlowResult result;
     for (;;) {
       const size_t todo = FirstInvalid();
-      if (todo == kNone) {
-        if (deferred_.empty()) break;
-        for (size_t id : deferred_) Invalidate(id);
-        deferred_.clear();
-        continue;
-      }
+      if (todo == kNone) break;
       Visit(todo);
       if (budget_ < 0) {
         result.settled = false;
@@ -251,11 +246,7 @@ class Flower {
       const double top = Used(p, i), gap = Gap(p, i), body = Body(p);
       if (top + Height(id, gap) <= body + kSlack) {
         pieces_[id].valid = true;
-        const size_t next = VisitNextOfKept(id);
-        const size_t q = page_of_[id];
-        if (next != kNone && IndexOf(id) + 1 == pages_[q].size() && Neighbour(id, true) == next &&
-            !Kept(next) && page_of_[next] > q)
-          deferred_.push_back(id);
+        VisitNextOfKept(id);
         continue;
       }
       Split(id, p, i, body - top - gap, moved, moved_on);
@@ -269,13 +260,11 @@ class Flower {
   }
 
   // A kept piece has the piece after it laid out at once (unless that one
-  // is laid out already or the visits are deep). Returns the piece it
-  // visited, or kNone.
-  size_t VisitNextOfKept(size_t id) {
+  // is laid out already or the visits are deep).
+  void VisitNextOfKept(size_t id) {
     const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
-    if (next == kNone || pieces_[next].valid || depth_ >= kMaxDepth) return kNone;
+    if (next == kNone || pieces_[next].valid || depth_ >= kMaxDepth) return;
     Visit(next);
-    return next;
   }
 
   // Moves the piece opening page p back, when it goes there.
@@ -357,7 +346,6 @@ class Flower {
   std::vector<int> dealt_;                  // by page: the dealt page it is, -1 if put in between
   std::vector<bool> spare_;                 // by page: put in for the next section to come back to
   std::vector<size_t> page_of_;             // by piece
-  std::vector<size_t> deferred_;            // kept pieces to visit again once all has settled
   size_t dirty_from_ = 0;                   // no piece before this page needs a visit
   long budget_ = 0;
   int depth_ = 0;

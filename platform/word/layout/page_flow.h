@@ -26,8 +26,8 @@
 //   kept one that went back has the next one visited at once, so over
 //   pages still empty its chain follows it.
 // - A paragraph that fits is done; a kept one has the next one visited at
-//   once. When that next one, not kept itself, stays on the next page, the
-//   kept one is visited again after everything else has settled.
+//   once. When that next one stays on the next page, nothing visits the
+//   kept one again: the chain stays cut there.
 // - One that does not fit is split after the lines that fit, unless it is
 //   kept (with the next or together) and something stands above it; else
 //   it moves, with all that follows it on its page, to the top of the next

@@ -67,8 +67,17 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
        [](Paragraphs& d) { d.Add(20, 0).Kept(10, 0).Kept(20, 1).Add(1, 1); }, 29, 0},
       {"its dealt rest starts the next page",
        [](Paragraphs& d) { d.Add(20, 0).Kept(10, 0).Kept(20, 1).Add(1, 1); }, 30, 1},
-      {"a kept heading follows a paragraph that cannot come back with two lines",
-       [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 44, 1},
+      // A kept paragraph follows the next one to its page only when it is
+      // visited after that one has been laid out. The heading is laid out
+      // first and has the next laid out at once, which stays on its dealt
+      // page (it would come back with one line only); nothing visits the
+      // heading again, and the chain stays cut (in LibreOffice, a report's
+      // question heading at a page's bottom, its answers on the next page:
+      // word_toc_accuracy.py --first 56 --seeds 1 --questions 25, A4).
+      {"a kept heading stays above a paragraph that cannot come back with two lines",
+       [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 44, 0},
+      {"which stays on its dealt page",
+       [](Paragraphs& d) { d.Add(44, 0).Kept(1, 0).Add(1, 1, false, 2).Add(30, 1); }, 45, 1},
       // Flowing back, a paragraph that does not fit whole takes at least
       // two lines with it (page 0 has room for one line here, then for
       // two): page_model_random.py --shape "45x12:1;1x12:3;30x12:1" and

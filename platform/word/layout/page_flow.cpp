@@ -11,10 +11,14 @@ constexpr double kSlack = 0.01;
 // Lines of the paragraph that ends a chain that must fit for the chain to
 // flow back onto the page before.
 constexpr size_t kLinesToFlowBack = 2;
-// Visits started from within a visit (the next paragraph of a kept one)
-// deeper than this wait for their turn instead, so that a long chain
-// cannot exhaust the stack.
-constexpr int kMaxDepth = 500;
+// LibreOffice lays out the next paragraph of a kept one from within the
+// kept one's layout, and refuses to go deeper than 50 nested calls, two
+// a paragraph: a chain's 26th paragraph waits for its turn in page order,
+// and so does every paragraph the nesting reaches until it has gone back
+// to the chain's second paragraph. Which paragraphs of a long chain are
+// laid out before what follows them decides where the chain is cut.
+constexpr int kMaxDepth = 25;
+constexpr int kUnlockDepth = 2;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 // A block, or the lines [lo, hi) of one split over pages.
@@ -256,14 +260,18 @@ class Flower {
       const size_t before = Neighbour(id, false);
       if (before != kNone && Kept(before) && IndexOf(before) > 0) Invalidate(before);
     }
-    --depth_;
+    if (--depth_ <= kUnlockDepth) deep_ = false;
   }
 
   // A kept piece has the piece after it laid out at once (unless that one
-  // is laid out already or the visits are deep).
+  // is laid out already or the nesting is too deep, see kMaxDepth).
   void VisitNextOfKept(size_t id) {
     const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
-    if (next == kNone || pieces_[next].valid || depth_ >= kMaxDepth) return;
+    if (next == kNone || pieces_[next].valid || deep_) return;
+    if (depth_ >= kMaxDepth) {
+      deep_ = true;
+      return;
+    }
     Visit(next);
   }
 
@@ -349,6 +357,7 @@ class Flower {
   size_t dirty_from_ = 0;                   // no piece before this page needs a visit
   long budget_ = 0;
   int depth_ = 0;
+  bool deep_ = false;  // the nesting went too deep: nested visits wait until it unwinds
 };
 
 }  // namespace

@@ -26,7 +26,9 @@
 //   kept one that went back has the next one visited at once, so over
 //   pages still empty its chain follows it.
 // - A paragraph that fits is done; a kept one has the next one visited at
-//   once. When that next one stays on the next page, nothing visits the
+//   once, but no deeper than 25 paragraphs (LibreOffice's limit on nested
+//   layout calls): the rest of a longer chain waits for its turn in page
+//   order. When that next one stays on the next page, nothing visits the
 //   kept one again: the chain stays cut there.
 // - One that does not fit is split after the lines that fit, unless it is
 //   kept (with the next or together) and something stands above it; else

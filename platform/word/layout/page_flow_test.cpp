@@ -103,6 +103,28 @@ TEST(PageFlowTest, FollowsLibreOfficesLayoutSteps) {
        [](Paragraphs& d) { d.Add(40, 0).Add(5, 1).Kept(50, 2).Add(1, 2); }, 47, 1},
       {"a break keeps no empty page before it",
        [](Paragraphs& d) { d.Add(10, 0).Add(10, 1).Break(2).Add(5, 2); }, 20, 1},
+      // LibreOffice lays a kept paragraph's next one out from within the
+      // kept one's layout, but no deeper than 25 paragraphs: the chain
+      // laid out from block 12 reaches block 36 and stops; blocks 37 on
+      // wait for their turn, and by then the chain's start has moved to
+      // page 1, which has no room left for the chain dealt to page 2. Laid
+      // out all at once, that part would come back to page 1 before the
+      // chain's start moves there, and the chain would be cut at the
+      // page's bottom instead: page_model_random.py --shape
+      // "11x12:3;1x12:2;12x12k:1;25x12k:1;15x12k:1;1x12:2;30x12:1" (its
+      // P52 starts LibreOffice's page 3; block 51 here).
+      {"a long chain's part laid out late does not come back",
+       [](Paragraphs& d) {
+         d.Add(11, 0, false, 3).Add(1, 0, false, 2).Kept(12, 0).Kept(25, 1).Kept(15, 2);
+         d.Add(1, 2, false, 2).Add(9, 2).Add(21, 3);
+       },
+       51, 2},
+      {"and the chain's start moves on",
+       [](Paragraphs& d) {
+         d.Add(11, 0, false, 3).Add(1, 0, false, 2).Kept(12, 0).Kept(25, 1).Kept(15, 2);
+         d.Add(1, 2, false, 2).Add(9, 2).Add(21, 3);
+       },
+       12, 1},
       // Text running over onto pages put in before the next section (a
       // contents list longer than its pages): the first time, a second
       // page comes with the first, the next section's first paragraph

@@ -25,6 +25,19 @@ namespace fs = std::filesystem;
 
 std::string Source() { return std::getenv("QV_SOURCE_DIR"); }
 
+// Whether `shown` is today's date as month/day/year. LibreOffice computes a
+// date field again when it opens a document and shows it in its own short
+// format (1/3/27, where the stored result reads 01/03/27).
+bool IsTodayMonthDayYear(const std::string& shown) {
+  std::smatch m;
+  if (!std::regex_match(shown, m, std::regex(R"((\d{1,2})/(\d{1,2})/(\d{2}|\d{4}))"))) return false;
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  return std::stoi(m[1]) == today.tm_mon + 1 && std::stoi(m[2]) == today.tm_mday &&
+         std::stoi(m[3]) % 100 == today.tm_year % 100;
+}
+
 // Runs the example in `dir` (where its qvofcmed.log goes) with `env`.
 testing_support::ProcessResult RunExample(const std::string& dir, const std::string& docx,
                                           std::map<std::string, std::string> env = {}) {
@@ -75,7 +88,7 @@ TEST(SurveyReportTest, RendersTitleContentsHeadersFootersAndBoxes) {
     const auto lines = word_testing::PdfPageLines(pdf, page);
     ASSERT_GE(lines.size(), 2u) << page;
     ASSERT_TRUE(std::regex_match(lines.front(), m, header_line)) << "page " << page << ": " << lines.front();
-    EXPECT_EQ(m[1], date) << page;
+    EXPECT_TRUE(IsTodayMonthDayYear(m[1])) << "page " << page << ": " << m[1];
     EXPECT_EQ(std::stoi(m[2]), page) << "the page number in the header";
     EXPECT_THAT(lines.back(), HasSubstr(footer)) << page;
   }

@@ -17,6 +17,9 @@ one total line. Exits 1 when any document differs.
 of random ones (the format is in page_model_random.lua), one per setup, and
 also prints the first paragraph of each of LibreOffice's pages: a small
 document that asks one layout question, answered by LibreOffice.
+`--shapes FILE` adds the shapes of a file of NAME|SHAPE lines
+(page_model_shapes.txt: one document for each layout step the model
+follows), printed by name.
 """
 import argparse
 import os
@@ -58,7 +61,16 @@ def main():
     ap.add_argument("--setups", default="letter,a4")
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
     ap.add_argument("--shape", action="append", help="a document to write instead of random ones")
+    ap.add_argument("--shapes", help="a file of NAME|SHAPE lines, each a document to write")
     args = ap.parse_args()
+    names = []
+    if args.shapes:
+        for line in open(args.shapes, encoding="utf-8"):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                name, _, shape = line.partition("|")
+                names.append(name)
+                args.shape = (args.shape or []) + [shape]
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-page-random-")
     os.makedirs(work, exist_ok=True)
@@ -82,7 +94,8 @@ def main():
         model = model_pages(base + ".trace")
         shown = shown_pages(base + ".pdf")
         first = next((k for k in model if shown.get(k) != model[k][0]), None)
-        print("%-6s %s %2d: %3d paragraphs%s" % (setup, "shape" if args.shape else "seed", seed, sum(k[0] == "P" for k in model),
+        label = names[seed] if seed < len(names) else "%s %2d" % ("shape" if args.shape else "seed", seed)
+        print("%-6s %s: %3d paragraphs%s" % (setup, label, sum(k[0] == "P" for k in model),
               "" if first is None else ", first apart %s: LibreOffice page %s, model %s" %
               (first, shown.get(first), model[first][1][:90])))
         if args.shape:

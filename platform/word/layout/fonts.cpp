@@ -246,6 +246,7 @@ namespace {
 // a line holds what fits by the sum of those, which can differ from the
 // exact advances by a twip or two over a line.
 constexpr double kDotsPerPoint = 120;
+constexpr double kDotsPerTwip = kDotsPerPoint / 20;
 
 double DeviceAdvance(hb_position_t units, double size, int upem) {
   return std::round(units * size * kDotsPerPoint / upem) / kDotsPerPoint;
@@ -302,13 +303,13 @@ void FontCatalog::Advances(const Face& face, double size, std::u32string_view te
 
 double FontCatalog::LineHeight(const Face& face, double size) {
   if (!face.ok()) return size * 1.15;
-  // In twips: ascent and descent together, and the line gap, each rounded
-  // as LibreOffice's layout rounds them (fitted to its rendering of the
-  // Liberation and Carlito faces at 8 to 30 points).
-  const double k = size * 20.0 / face.upem();
-  const double body = std::floor((face.ascender() + face.descender()) * k + 0.56);
-  const double gap = std::floor(face.line_gap() * k + 0.6);
-  return (body + gap) / 20.0;
+  // On the reference device the ascent, the descent and the line gap are
+  // each a whole number of dots; the line is ascent and descent together
+  // in whole twips (six dots), and the gap in whole twips.
+  const double dots = size * kDotsPerPoint / face.upem();
+  const double ascent = std::round(face.ascender() * dots), descent = std::round(face.descender() * dots);
+  const double gap = std::round(face.line_gap() * dots);
+  return (std::round((ascent + descent) / kDotsPerTwip) + std::round(gap / kDotsPerTwip)) / 20.0;
 }
 
 }  // namespace word::layout

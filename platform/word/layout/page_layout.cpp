@@ -256,7 +256,7 @@ class Paginator {
   // mark's font. LibreOffice takes a missing symbol font's symbols from
   // its own symbol font, but such a line has none: it is as high as the
   // face that stands in for the family (DejaVu Sans for Wingdings here,
-  // about 14 points at 12), not the symbol font (12.7).
+  // 14 points at 12), not the symbol font (12.7).
   double MarkHeight(const model::ResolvedChar& mark) {
     return FontCatalog::LineHeight(fonts_.Get(mark.font, mark.bold, mark.italic), mark.size);
   }

@@ -14,7 +14,8 @@ using model::Selection;
 
 TEST(FontsTest, LineHeightsFollowLibreOfficeRounding) {
   // Heights LibreOffice gives single-spaced lines of the metric-compatible
-  // faces (measured from its PDF output).
+  // faces (measured from its PDF output): ascent, descent and line gap
+  // each in whole dots of its 8640-dpi reference device.
   struct Case {
     const char* family;
     bool bold;
@@ -25,6 +26,9 @@ TEST(FontsTest, LineHeightsFollowLibreOfficeRounding) {
       {"Times New Roman", true, 14, 16.10},  {"Arial", true, 16, 18.45},
       {"Arial", false, 13, 15.00},           {"Arial", false, 24, 27.60},
       {"Calibri", false, 11, 13.45},
+      // What stands in for a missing Wingdings (twenty empty paragraphs
+      // in it took 280 points).
+      {"DejaVu Sans", false, 12, 14.00},
   };
   FontCatalog fonts;
   for (const Case& c : cases)
@@ -118,9 +122,8 @@ TEST(PageLayoutTest, FillsPagesAndBreaksWhereLibreOfficeDoes) {
        2},
       // An empty paragraph whose mark is in Wingdings, which is not
       // installed, is as high as the face standing in for Wingdings (14
-      // points in LibreOffice, 13.95 here), not as LibreOffice's symbol
-      // font (12.7): twenty of them between two lines of text took 280
-      // points in LibreOffice.
+      // points), not as LibreOffice's symbol font (12.7): twenty of them
+      // between two lines of text took 280 points in LibreOffice.
       {"an empty line in a missing symbol font leaves no room for a 46th line",
        [](Doc& d) {
          d.Lines(45);

@@ -25,10 +25,11 @@ TEST(FontsTest, LineHeightsFollowLibreOfficeRounding) {
       {"Times New Roman", false, 12, 13.80}, {"Times New Roman", false, 10, 11.55},
       {"Times New Roman", true, 14, 16.10},  {"Arial", true, 16, 18.45},
       {"Arial", false, 13, 15.00},           {"Arial", false, 24, 27.60},
-      {"Calibri", false, 11, 13.45},
+      {"Calibri", false, 11, 13.45},         {"Calibri", false, 10.5, 12.80},
+      {"Courier New", false, 12, 13.60},     {"Courier New", false, 14, 15.85},
       // What stands in for a missing Wingdings (twenty empty paragraphs
       // in it took 280 points).
-      {"DejaVu Sans", false, 12, 14.00},
+      {"DejaVu Sans", false, 12, 14.00},     {"DejaVu Sans", false, 36, 41.90},
   };
   FontCatalog fonts;
   for (const Case& c : cases)

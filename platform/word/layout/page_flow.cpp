@@ -1,6 +1,8 @@
 #include "layout/page_flow.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <limits>
 
 namespace word::layout {
@@ -30,8 +32,9 @@ struct Piece {
 
 class Flower {
  public:
-  Flower(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights)
-      : blocks_(blocks), heights_(heights) {
+  Flower(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights,
+         std::vector<std::string>* log)
+      : blocks_(blocks), heights_(heights), log_(log) {
     int last = 0;
     for (const FlowBlock& b : blocks) {
       last = std::max(last, b.dealt_page);
@@ -84,6 +87,22 @@ class Flower {
   }
 
  private:
+  // One step for the log: the piece's paragraph and lines, and what
+  // happens to it (pages counted from 1, as the page trace counts them).
+  void Note(size_t id, const char* format, ...) __attribute__((format(printf, 3, 4))) {
+    if (!log_) return;
+    char what[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof what, format, args);
+    va_end(args);
+    const Piece& pc = pieces_[id];
+    char line[256];
+    std::snprintf(line, sizeof line, "%*spara %d lines %zu-%zu: %s", depth_, "", blocks_[pc.block].id, pc.lo,
+                  pc.hi, what);
+    log_->push_back(line);
+  }
+
   const FlowBlock& BlockOf(size_t id) const { return blocks_[pieces_[id].block]; }
   double Line(size_t block, size_t l) const { return heights_[first_line_[block] + l]; }
   bool Kept(size_t id) const { return BlockOf(id).keep_next && pieces_[id].hi == BlockOf(id).lines; }
@@ -155,6 +174,7 @@ class Flower {
   // a page is put in between when the next one is another section's.
   void MoveOn(size_t id) {
     const size_t p = page_of_[id], i = IndexOf(id);
+    Note(id, "moves on from page %zu with %zu after it", p + 1, pages_[p].size() - i - 1);
     std::vector<size_t> tail(pages_[p].begin() + static_cast<long>(i), pages_[p].end());
     // Pages dealt more than they hold pass the rest on, so the tail grows
     // down a long document; a page keeps no room for it once it has gone.
@@ -227,6 +247,7 @@ class Flower {
     bool moved = false, moved_on = false;
     while (!pieces_[id].valid && --budget_ >= 0) {
       const size_t p = page_of_[id], i = IndexOf(id);
+      Note(id, "visit on page %zu below %.2f", p + 1, Used(p, i));
       if (i > 0 && Forced(id)) {
         MoveOn(id);
         moved = moved_on = true;
@@ -269,6 +290,7 @@ class Flower {
     const size_t next = Kept(id) ? Neighbour(id, true) : kNone;
     if (next == kNone || pieces_[next].valid || deep_) return;
     if (depth_ >= kMaxDepth) {
+      Note(next, "waits: the nesting is too deep");
       deep_ = true;
       return;
     }
@@ -291,6 +313,7 @@ class Flower {
     // The first paragraph of a section brings all of its page along, to
     // be laid out there again from the top; any other comes alone.
     const size_t moving = Forced(id) && BlockOf(id).opens_section ? pages_[p].size() : 1;
+    Note(id, "flows back from page %zu to %zu%s", p + 1, q + 1, moving > 1 ? " with its page" : "");
     for (size_t k = 0; k < moving; ++k) {
       const size_t x = pages_[p][k];
       pages_[q].push_back(x);
@@ -330,6 +353,7 @@ class Flower {
     if (i == 0) fit = std::max<size_t>(fit, 1);
     const bool splits = i == 0 || !(Kept(id) || b.keep_together);
     if (splits && fit > 0 && fit < pc.hi - pc.lo) {
+      Note(id, "splits after %zu lines on page %zu", fit, p + 1);
       const size_t rest = pieces_.size();
       pieces_.push_back({pc.block, pc.lo + fit, pc.hi});
       pieces_[id].hi = pieces_[id].lo + fit;
@@ -347,6 +371,7 @@ class Flower {
 
   const std::vector<FlowBlock>& blocks_;
   const std::vector<double>& heights_;
+  std::vector<std::string>* log_;
   std::vector<size_t> first_line_;  // by block: its first line's index in heights_
   size_t lines_ = 0;
   std::vector<Piece> pieces_;
@@ -362,7 +387,8 @@ class Flower {
 
 }  // namespace
 
-FlowResult Flow(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights) {
+FlowResult Flow(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights,
+                std::vector<std::string>* log) {
   // Blocks must come with their lines' heights, on dealt pages that do
   // not go back.
   size_t lines = 0;
@@ -378,7 +404,7 @@ FlowResult Flow(const std::vector<FlowBlock>& blocks, const std::vector<double>&
     none.settled = blocks.empty();
     return none;
   }
-  return Flower(blocks, heights).Run();
+  return Flower(blocks, heights, log).Run();
 }
 
 }  // namespace word::layout

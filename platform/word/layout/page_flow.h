@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace word::layout {
@@ -60,6 +61,7 @@ struct FlowBlock {
   int section = 0;
   int dealt_page = 0;     // where the loader deals it, from 0, never decreasing
   double body = 0;        // the height of its section's text area
+  int id = -1;            // what the log calls it (a paragraph's number)
 };
 
 // Where each line went.
@@ -76,6 +78,10 @@ struct FlowResult {
 };
 
 // `heights` holds the heights of all blocks' lines, block after block.
-FlowResult Flow(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights);
+// With `log`, each step of the flow is told there as a line of text (a
+// visit with the page and the height above, a move back or on, a split),
+// indented by how deep the visits are nested.
+FlowResult Flow(const std::vector<FlowBlock>& blocks, const std::vector<double>& heights,
+                std::vector<std::string>* log = nullptr);
 
 }  // namespace word::layout

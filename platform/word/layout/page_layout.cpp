@@ -226,6 +226,9 @@ class Paginator {
     paragraphs_.KeepText(true);
   }
   const std::vector<std::string>& trace() const { return trace_; }
+  // The steps of the last layout's page flow (page_flow.h).
+  void TraceFlow() { tracing_flow_ = true; }
+  const std::vector<std::string>& flow_log() const { return flow_log_; }
 
   PageMap Layout(const std::vector<int>& toc_pages) {
     BuildBlocks(toc_pages);
@@ -566,6 +569,7 @@ class Paginator {
         f.section = static_cast<int>(section);
         f.dealt_page = b.dealt_page;
         f.body = PageHeight(section);
+        f.id = static_cast<int>(b.paragraph);
         flow.push_back(std::move(f));
         origin.emplace_back(k, first);
         after_break = end > first && b.lines[end - 1].page_break_after;
@@ -585,7 +589,8 @@ class Paginator {
     std::vector<std::pair<size_t, size_t>> origin;
     std::vector<double> heights;
     const std::vector<FlowBlock> flow = FlowBlocks(heights, origin);
-    const FlowResult placed = Flow(flow, heights);
+    flow_log_.clear();
+    const FlowResult placed = Flow(flow, heights, tracing_flow_ ? &flow_log_ : nullptr);
     if (!placed.settled && !blocks_.empty()) Unsure(blocks_.front().paragraph, "the layout did not settle");
     // The numbers pages show: a section that starts on an odd (or even)
     // page leaves a blank page before it when the count says so.
@@ -666,6 +671,8 @@ class Paginator {
   std::string unsure_why_;
   bool tracing_ = false;
   std::vector<std::string> trace_;  // a line of text per line placed
+  bool tracing_flow_ = false;
+  std::vector<std::string> flow_log_;
 };
 
 }  // namespace
@@ -677,6 +684,9 @@ PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
   // layout, to set beside the word processor's pages.
   const char* trace_file = std::getenv("QV_PAGE_MODEL_TRACE");
   if (trace_file && *trace_file) paginator.Trace();
+  // QV_PAGE_FLOW_TRACE names one that receives the page flow's steps.
+  const char* flow_file = std::getenv("QV_PAGE_FLOW_TRACE");
+  if (flow_file && *flow_file) paginator.TraceFlow();
   const std::shared_ptr<model::TocSpec> toc = model::FindToc(doc);
   std::vector<int> toc_pages;
   PageMap map;
@@ -692,12 +702,15 @@ PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
     toc_pages = std::move(pages);
   }
   map.toc_pages = toc_pages;
-  if (trace_file && *trace_file) {
-    if (FILE* f = std::fopen(trace_file, "w")) {
-      for (const std::string& line : paginator.trace()) std::fprintf(f, "%s\n", line.c_str());
+  const auto write = [](const char* file, const std::vector<std::string>& lines) {
+    if (!file || !*file) return;
+    if (FILE* f = std::fopen(file, "w")) {
+      for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
       std::fclose(f);
     }
-  }
+  };
+  write(trace_file, paginator.trace());
+  write(flow_file, paginator.flow_log());
   return map;
 }
 

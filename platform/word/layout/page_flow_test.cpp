@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace word::layout {
 namespace {
@@ -205,10 +207,16 @@ TEST(PageFlowTest, LongChainsSettleWithoutDeepRecursion) {
   Paragraphs d;
   for (int page = 0; page < 1000; ++page) d.Kept(21, page);
   d.Add(1, 999);
-  const FlowResult r = d.Run();
+  std::vector<std::string> log;
+  const FlowResult r = Flow(d.blocks, d.heights, &log);
   EXPECT_TRUE(r.settled);
   EXPECT_GE(r.pages, 21000 / 46);
   EXPECT_TRUE(Flow({}, {}).lines.empty());
+  // The log tells each step, the waits among them.
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().rfind(" para -1 lines 0-1: visit on page 1 below 0.00", 0), 0u) << log.front();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("waits") != std::string::npos; }));
 }
 
 }  // namespace

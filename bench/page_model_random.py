@@ -63,7 +63,8 @@ def main():
     ap.add_argument("--shape", action="append", help="a document to write instead of random ones")
     ap.add_argument("--shapes", help="a file of NAME|SHAPE lines, each a document to write")
     args = ap.parse_args()
-    names = []
+    # Shapes given one by one are named by their number, a file's by name.
+    names = ["shape %2d" % k for k in range(len(args.shape or []))]
     if args.shapes:
         for line in open(args.shapes, encoding="utf-8"):
             line = line.strip()
@@ -94,7 +95,7 @@ def main():
         model = model_pages(base + ".trace")
         shown = shown_pages(base + ".pdf")
         first = next((k for k in model if shown.get(k) != model[k][0]), None)
-        label = names[seed] if seed < len(names) else "%s %2d" % ("shape" if args.shape else "seed", seed)
+        label = names[seed] if args.shape else "seed %2d" % seed
         print("%-6s %s: %3d paragraphs%s" % (setup, label, sum(k[0] == "P" for k in model),
               "" if first is None else ", first apart %s: LibreOffice page %s, model %s" %
               (first, shown.get(first), model[first][1][:90])))

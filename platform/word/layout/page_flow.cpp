@@ -247,7 +247,8 @@ class Flower {
     bool moved = false, moved_on = false;
     while (!pieces_[id].valid && --budget_ >= 0) {
       const size_t p = page_of_[id], i = IndexOf(id);
-      Note(id, "visit on page %zu below %.2f", p + 1, Used(p, i));
+      // (Used() walks the page: not worth it without a log.)
+      if (log_) Note(id, "visit on page %zu below %.2f", p + 1, Used(p, i));
       if (i > 0 && Forced(id)) {
         MoveOn(id);
         moved = moved_on = true;

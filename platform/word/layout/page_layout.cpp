@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fs/atomic_file.h"
 #include "layout/line_breaks.h"
 #include "layout/page_flow.h"
 #include "model/symbol_fonts.h"
@@ -702,12 +703,13 @@ PageMap Paginate(const model::Document& doc, FontCatalog& fonts) {
     toc_pages = std::move(pages);
   }
   map.toc_pages = toc_pages;
+  // A trace that cannot be written is left out: it is no part of the
+  // document.
   const auto write = [](const char* file, const std::vector<std::string>& lines) {
     if (!file || !*file) return;
-    if (FILE* f = std::fopen(file, "w")) {
-      for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
-      std::fclose(f);
-    }
+    std::string text;
+    for (const std::string& line : lines) text.append(line).push_back('\n');
+    (void)files::WriteWhole(file, text, files::Durability::kFileOnly);
   };
   write(trace_file, paginator.trace());
   write(flow_file, paginator.flow_log());

@@ -60,18 +60,18 @@ def main():
     ap.add_argument("--first", type=int, default=1)
     ap.add_argument("--setups", default="letter,a4")
     ap.add_argument("--keep", help="folder for the documents (default: a temporary one)")
-    ap.add_argument("--shape", action="append", help="a document to write instead of random ones")
+    ap.add_argument("--shape", action="append", default=[], help="a document to write instead of random ones")
     ap.add_argument("--shapes", help="a file of NAME|SHAPE lines, each a document to write")
     args = ap.parse_args()
     # Shapes given one by one are named by their number, a file's by name.
-    names = ["shape %2d" % k for k in range(len(args.shape or []))]
+    names = ["shape %2d" % k for k in range(len(args.shape))]
     if args.shapes:
         for line in open(args.shapes, encoding="utf-8"):
             line = line.strip()
             if line and not line.startswith("#"):
                 name, _, shape = line.partition("|")
                 names.append(name)
-                args.shape = (args.shape or []) + [shape]
+                args.shape.append(shape)
     qv = os.path.join(args.build, "bin", "qv")
     work = args.keep or tempfile.mkdtemp(prefix="qv-page-random-")
     os.makedirs(work, exist_ok=True)
